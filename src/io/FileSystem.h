@@ -1,0 +1,26 @@
+#pragma once
+#include "io/Stream.h"
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Turns a bare file name into an open stream by trying each search folder in order.
+// Modes: "read" (FileReader), "write" (an existing file only, replaced atomically on close),
+// "create" (creates or truncates). Each folder that does not give a stream logs
+// "Cant open file <path>".
+class FileSystem {
+public:
+    static FileSystem& instance();
+    // Destroys the instance; the next instance() starts with no search folders.
+    static void destroy();
+
+    void addSearchDirectory(std::string prefix);
+    // The first stream that opens, or none. The caller owns it.
+    std::unique_ptr<Stream> open(std::string_view name, std::string_view mode);
+    // The file opener for one full path.
+    static std::unique_ptr<Stream> openPath(const std::string& path, std::string_view mode);
+
+private:
+    std::vector<std::string> directories_;
+};

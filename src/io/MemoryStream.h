@@ -1,0 +1,17 @@
+#pragma once
+#include "io/Stream.h"
+#include <cstddef>
+#include <string>
+
+// A stream over a text string it does not own: puts append, gets read from the start.
+class MemoryStream : public Stream {
+public:
+    explicit MemoryStream(std::string& text) : text_(text) {}
+    Stream& put(char c) override;
+    Stream& get(char& c) override;
+    bool atEnd() override;
+
+private:
+    std::string& text_;
+    std::size_t position_ = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include <string_view>
+
+// A byte stream with one character at a time as its basic operation. The base class is an
+// empty stream: it accepts and delivers nothing and is always at its end.
+class Stream {
+public:
+    virtual ~Stream() = default;
+    virtual Stream& put(char c);
+    // Stores the next character in c; leaves c alone when nothing is left.
+    virtual Stream& get(char& c);
+    virtual bool atEnd();
+    virtual void close();
+    virtual void flush();
+    // Gets count characters without testing the end.
+    virtual void skip(int count);
+    // Stores up to count characters, stopping at the end; returns how many were stored.
+    virtual int read(char* buffer, int count);
+    virtual void seek(long position);
+    virtual bool isOpen() const;
+
+    void write(std::string_view text);
+};
