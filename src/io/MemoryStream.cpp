@@ -12,6 +12,4 @@ Stream& MemoryStream::get(char& c) {
     return *this;
 }
 
-bool MemoryStream::atEnd() {
-    return position_ >= text_.size();
-}
+bool MemoryStream::atEnd() { return position_ >= text_.size(); }
