@@ -179,7 +179,7 @@ TEST_F(FileWriterTest, AFailedReplaceRemovesTheTemporaryFileAndIsLogged) {
     writer.close();
     EXPECT_TRUE(fs::is_directory("hiscore.xml/occupied"));
     EXPECT_FALSE(anyTemporaryFile());
-    EXPECT_EQ(log(), "Error:Cant save file hiscore.xml, it keeps its previous content\r\n");
+    EXPECT_EQ(log(), "Error:Cant save file hiscore.xml\r\n");
 }
 
 TEST_F(FileWriterTest, AStaleTemporaryFileFromAnInterruptedSaveIsReplaced) {
