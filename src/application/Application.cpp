@@ -1,0 +1,23 @@
+#include "application/Application.h"
+#include "application/SdlApplication.h"
+#include "platform/Platform.h"
+
+Application::Application(Platform& platform) : shell_(std::make_unique<SdlApplication>(*this, platform)) {}
+
+Application::~Application() = default;
+
+bool Application::mayClose() { return true; }
+void Application::tick() {}
+void Application::beforeRun() {}
+void Application::mouseLeft() {}
+
+int Application::run() {
+    if (shell_->startFailure() != SdlApplication::StartFailure::None) {
+        return shell_->exitStatus();
+    }
+    beforeRun();
+    shell_->messageLoop();
+    return 0;
+}
+
+void Application::requestQuit() { quitRequested_ = true; }

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+class SdlApplication;
+struct Platform;
+
+// The program as the window shell sees it: a frame tick, the close question and the pointer
+// leaving. Owns the shell, which it creates first of everything.
+class Application {
+public:
+    explicit Application(Platform& platform);
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    virtual bool mayClose();
+    virtual void tick();
+    virtual void beforeRun();
+    virtual void mouseLeft();
+
+    // Runs the message loop until the window closes or a quit is requested; returns the
+    // process's exit status.
+    int run();
+    // Ends the loop after the current event or frame: nothing more is drawn.
+    void requestQuit();
+    bool quitRequested() const { return quitRequested_; }
+
+    SdlApplication& shell() { return *shell_; }
+
+private:
+    std::unique_ptr<SdlApplication> shell_;
+    bool quitRequested_ = false;
+};

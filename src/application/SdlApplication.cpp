@@ -1,0 +1,82 @@
+#include "application/SdlApplication.h"
+#include "2d/Renderer.h"
+#include "application/Application.h"
+#include "input/InputDispatcher.h"
+#include "io/Logger.h"
+#include "platform/Platform.h"
+#include <cstdio>
+
+namespace {
+constexpr int clientWidth = 640;
+constexpr int clientHeight = 480;
+constexpr int idleMilliseconds = 10;
+} // namespace
+
+SdlApplication::SdlApplication(Application& application, Platform& platform)
+    : application_(application), platform_(platform) {
+    if (!platform_.instanceLock->acquire(instanceName)) {
+        failure_ = StartFailure::AlreadyRunning;
+        return;
+    }
+    if (!platform_.window->open(caption)) {
+        failure_ = StartFailure::NoWindow;
+        // Without a window nobody could see or close the game: say why and stop.
+        Logger::error() << "Cant create the game window: no display\n";
+        std::fputs("Gridbloom cannot start: no window can be opened (is a display available?)\n", stderr);
+    }
+    Logger::located(Logger::info(), ".\\src\\application\\Win32Application", 29, "Application started");
+}
+
+int SdlApplication::exitStatus() const { return failure_ == StartFailure::NoWindow ? 1 : 0; }
+
+void SdlApplication::messageLoop() {
+    while (handleEvents()) {
+        application_.tick();
+        if (application_.quitRequested()) {
+            return;
+        }
+        platform_.clock->sleepMilliseconds(idleMilliseconds);
+    }
+}
+
+bool SdlApplication::handleEvents() {
+    WindowEvent event;
+    while (!closed_ && !application_.quitRequested() && platform_.window->pollEvent(event)) {
+        handle(event);
+    }
+    return !closed_ && !application_.quitRequested();
+}
+
+void SdlApplication::handle(const WindowEvent& event) {
+    switch (event.kind) {
+    case WindowEvent::Kind::Key:
+        InputDispatcher::instance().keyEvent(event.keyCode, event.down, event.shift, event.capsLock);
+        break;
+    case WindowEvent::Kind::Mouse:
+        if (event.mouse == MouseEventKind::Move) {
+            pointerMoved(event.position.x, event.position.y);
+        }
+        InputDispatcher::instance().mouseEvent(event.mouse, event.position, clientWidth, clientHeight,
+                                               event.wheel);
+        break;
+    case WindowEvent::Kind::MouseLeft:
+        application_.mouseLeft();
+        break;
+    case WindowEvent::Kind::CloseRequested:
+        closed_ = application_.mayClose();
+        break;
+    case WindowEvent::Kind::ToggleFullscreen:
+        Renderer::instance().toggleWindowed();
+        break;
+    }
+}
+
+void SdlApplication::pointerMoved(int x, int y) {
+    // The game draws its own pointer over the client area; outside it, in a window, the arrow.
+    const bool outside = x < 0 || y < 0 || x > clientWidth || y > clientHeight;
+    const bool showArrow = outside && Renderer::instance().isWindowed();
+    if (showArrow != systemCursorShown_) {
+        platform_.window->showSystemCursor(showArrow);
+        systemCursorShown_ = showArrow;
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+class Application;
+struct Platform;
+
+// Binds the game to the desktop: one running copy, the captioned 640 x 480 window, and the loop
+// that hands window events to the input dispatcher and ticks the application whenever no event
+// waits.
+class SdlApplication {
+public:
+    enum class StartFailure { None, AlreadyRunning, NoWindow };
+
+    static constexpr const char* caption = "\"Gridbloom\" v1.01 - Press Alt+Enter to switch to fullscreen.";
+    static constexpr const char* instanceName = "Win32Application MUTEX_325162093487234";
+
+    SdlApplication(Application& application, Platform& platform);
+
+    StartFailure startFailure() const { return failure_; }
+    // 0 for a second copy, which ends quietly; 1 when there is no window to play in.
+    int exitStatus() const;
+
+    // Until the window closes or the application asks to quit.
+    void messageLoop();
+    // Handles every waiting event; false once the loop must end.
+    bool handleEvents();
+
+private:
+    void handle(const struct WindowEvent& event);
+    void pointerMoved(int x, int y);
+
+    Application& application_;
+    Platform& platform_;
+    StartFailure failure_ = StartFailure::None;
+    bool closed_ = false;
+    bool systemCursorShown_ = true;
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include "2d/Point.h"
+#include "io/Serializable.h"
+#include <string>
+
+class GameApp;
+
+// One top-level screen: loading, menu, hiscores or a game. The game application owns exactly
+// one; a screen replaces itself through GameApp::setState as the last thing its handler does.
+class State : public Serializable {
+public:
+    explicit State(GameApp& game) : game_(game) {}
+
+    virtual void update(float dt);
+    virtual void draw();
+    virtual void mouseMoved(Point point);
+    virtual void mousePressed(Point point, const std::string& button);
+    virtual void mouseReleased(Point point, const std::string& button);
+    virtual void keyPressed(const std::string& key);
+    virtual void charTyped(char character);
+    // Asked when the window is to be closed.
+    virtual bool mayClose();
+
+protected:
+    GameApp& game() { return game_; }
+
+private:
+    GameApp& game_;
+};
