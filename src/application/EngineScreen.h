@@ -1,0 +1,36 @@
+#pragma once
+#include "2d/Point.h"
+#include "gui/ActionListener.h"
+#include "gui/Layout.h"
+#include "io/Serializable.h"
+#include <memory>
+#include <string>
+
+class Engine;
+
+// One screen of a game's stack: the playing board, the tally, the name entry, the overlays.
+// Only the top screen of the stack gets input and updates; all are drawn from the bottom up.
+// A screen that replaces or pops itself does so as the last thing its handler does.
+class EngineScreen : public Serializable, public ActionListener {
+public:
+    // The layout is read from "<layoutName>.lay" with this screen as its listener.
+    EngineScreen(Engine& engine, const std::string& layoutName);
+
+    virtual void draw();
+    virtual void update(float dt);
+    virtual void keyPressed(const std::string& key);
+    // The mouse goes to the layout unless a screen says otherwise.
+    virtual void mouseMoved(Point point);
+    virtual void mousePressed(Point point, const std::string& button);
+    virtual void mouseReleased(Point point, const std::string& button);
+    virtual void charTyped(char character);
+    void onAction(const std::string& action) override;
+
+protected:
+    Engine& engine() { return engine_; }
+    Layout& layout() { return *layout_; }
+
+private:
+    Engine& engine_;
+    std::unique_ptr<Layout> layout_;
+};

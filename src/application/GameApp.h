@@ -1,0 +1,53 @@
+#pragma once
+#include "2d/Point.h"
+#include "input/KeyListener.h"
+#include "input/MouseListener.h"
+#include "media/AnimationPlayer.h"
+#include "media/FontHandle.h"
+#include <memory>
+#include <string>
+
+class Application;
+class Desktop;
+class SoundChannel;
+class SoundPlayer;
+class State;
+struct Platform;
+
+// The game as its screens see it: the current screen, music, sound effects, the one-line message
+// and the game's own pointer. Hears every key and mouse event and passes them to the screen.
+class GameApp : public MouseListener, public KeyListener {
+public:
+    GameApp(Application& application, Platform& platform);
+    ~GameApp() override;
+
+    // Destroys the current screen and makes the given one current. Screens call it as the last
+    // thing their handler does.
+    void setState(std::unique_ptr<State> state);
+    // Starts the named music looping, unless it is already the music asked for.
+    void playMusic(const std::string& name);
+    // Plays the named effect once at the current volume, centred.
+    void playSound(const std::string& name);
+    // Shows the text at the top of the screen for one second.
+    void showMessage(const std::string& text);
+    // Ends the game at once: the loop stops after the current event or frame, without drawing.
+    void quit();
+    // The desktop, for the menu's web-address buttons.
+    Desktop& desktop();
+
+    bool mayClose();
+    void update(float dt);
+    void draw();
+    void mouseLeft();
+
+    void mouseMoved(Point point) override;
+    void mousePressed(Point point, const std::string& button) override;
+    void mouseReleased(Point point, const std::string& button) override;
+    void keyPressed(const std::string& key) override;
+    void charTyped(char character) override;
+
+    int volume() const { return volume_; }
+    State& state() { return *state_; }
+    const std::string& musicName() const { return musicName_; }
+    bool musicPlaying() const { return music_ != nullptr; }
+};
