@@ -17,7 +17,8 @@ MainApplication::MainApplication(Platform& platform) : Application(platform) {
     if (shell().startFailure() != SdlApplication::StartFailure::None) {
         return;
     }
-    SoundDevice::install(std::make_unique<SoundDevice>(deviceFormat, *platform.audio));
+    const auto mixing = platform.mixingByCaller ? SoundDevice::Mixing::Manual : SoundDevice::Mixing::Thread;
+    SoundDevice::install(std::make_unique<SoundDevice>(deviceFormat, *platform.audio, mixing));
     FileSystem& files = FileSystem::instance();
     for (const char* folder : {"./config/", "./data/", "./sound/", "./images/"}) {
         files.addSearchDirectory(folder);

@@ -18,5 +18,8 @@ struct Platform {
     // cannot show anything says so from present).
     std::function<std::unique_ptr<Display>()> makeDisplay;
     std::unique_ptr<AudioOutput> audio;
+    // True when the caller services the sound channels itself (tests stepping frames) instead of
+    // the sound device's mixer thread.
+    bool mixingByCaller = false;
     std::unique_ptr<Desktop> desktop;
 };
