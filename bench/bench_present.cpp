@@ -54,8 +54,18 @@ void present(benchmark::State& state, const std::string& driver, bool fullScreen
 }
 } // namespace
 
-BENCHMARK_CAPTURE(present, software_window, std::string("software"), false, 255)->UseRealTime();
-BENCHMARK_CAPTURE(present, opengl_window, std::string("opengl"), false, 255)->UseRealTime();
-BENCHMARK_CAPTURE(present, opengles2_window, std::string("opengles2"), false, 255)->UseRealTime();
-BENCHMARK_CAPTURE(present, software_fullscreen_dimmed, std::string("software"), true, 127)->UseRealTime();
-BENCHMARK_CAPTURE(present, opengl_fullscreen_dimmed, std::string("opengl"), true, 127)->UseRealTime();
+BENCHMARK_CAPTURE(present, software_window, std::string("software"), false, 255)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(present, opengl_window, std::string("opengl"), false, 255)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(present, opengles2_window, std::string("opengles2"), false, 255)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(present, software_fullscreen_dimmed, std::string("software"), true, 127)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(present, opengl_fullscreen_dimmed, std::string("opengl"), true, 127)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
