@@ -86,7 +86,7 @@ bool OggSource::readFirstHeader() {
     vorbis_info_init(&info_);
     vorbis_comment_init(&comment_);
     streamLive_ = true;
-    if (ogg_stream_pagein(&streamState_, &page_) < 0) {
+    if (submitPage() < 0) {
         Logger::info() << "Error reading first page of Ogg bitstream data.\n";
         return false;
     }
@@ -112,7 +112,7 @@ bool OggSource::readSecondaryHeaders() {
             if (pageResult < 0) {
                 continue;
             }
-            ogg_stream_pagein(&streamState_, &page_);
+            submitPage();
             while (parsed < VorbisHeaderPackets) {
                 const int packetResult = ogg_stream_packetout(&streamState_, &packet_);
                 if (packetResult == 0) {
@@ -204,13 +204,13 @@ bool OggSource::nextPacket() {
         if (packetResult < 0) {
             continue;
         }
-        if (ogg_page_eos(&page_) != 0) {
+        if (lastPageSubmitted_) {
             return false;
         }
         while (true) {
             const int pageResult = ogg_sync_pageout(&sync_, &page_);
             if (pageResult > 0) {
-                ogg_stream_pagein(&streamState_, &page_);
+                submitPage();
                 break;
             }
             if (pageResult < 0) {
@@ -220,6 +220,16 @@ bool OggSource::nextPacket() {
             }
         }
     }
+}
+
+// The page's bytes live in the sync layer's buffer, which the next read may move, so whether it
+// ends the stream is noted now.
+int OggSource::submitPage() {
+    const int result = ogg_stream_pagein(&streamState_, &page_);
+    if (result == 0) {
+        lastPageSubmitted_ = ogg_page_eos(&page_) != 0;
+    }
+    return result;
 }
 
 std::int16_t OggSource::toSample(float value, bool& clipped) {

@@ -40,6 +40,7 @@ private:
     void logStreamInfo() const;
     int takeDecoded(std::uint8_t* destination, int frames);
     bool nextPacket();
+    int submitPage();
     void tearDown();
 
     std::unique_ptr<Stream> stream_;
@@ -55,6 +56,7 @@ private:
     bool notReady_ = true;
     bool setUp_ = false;
     bool pending_ = false;
+    bool lastPageSubmitted_ = false;
     // How far the decoding state was built, so a failed open clears exactly what exists.
     bool syncLive_ = false;
     bool streamLive_ = false;
