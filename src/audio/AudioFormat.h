@@ -11,7 +11,9 @@ struct AudioFormat {
     // Bytes of one frame; 0 for a format that holds no whole bytes per frame.
     std::int32_t frameSize() const { return channels * bits / 8; }
     // Whether the mixer, the converter and the channels can handle it.
-    bool isPlayable() const { return rate > 0 && (channels == 1 || channels == 2) && (bits == 8 || bits == 16); }
+    bool isPlayable() const {
+        return rate > 0 && (channels == 1 || channels == 2) && (bits == 8 || bits == 16);
+    }
     bool isNone() const { return rate == 0 && channels == 0 && bits == 0; }
     bool operator==(const AudioFormat&) const = default;
 };

@@ -64,7 +64,8 @@ int FormatConverter::convert(std::uint8_t* destination, const AudioFormat& desti
             return produced;
         }
         const std::int64_t lastNeeded = (position_ + (frames - produced - 1) * step) >> FractionBits;
-        const int wanted = static_cast<int>(std::min<std::int64_t>(lastNeeded + 1 - staged_, capacity - staged_));
+        const int wanted =
+            static_cast<int>(std::min<std::int64_t>(lastNeeded + 1 - staged_, capacity - staged_));
         int delivered = 0;
         if (wanted > 0) {
             delivered = std::clamp(source_->read(staging_.data() + staged_ * frameSize, wanted), 0, wanted);
@@ -117,7 +118,8 @@ bool FormatConverter::skipSourceFrames(std::int64_t count) {
     return true;
 }
 
-void FormatConverter::writeFrame(std::uint8_t* destination, const AudioFormat& destinationFormat, int index) const {
+void FormatConverter::writeFrame(std::uint8_t* destination, const AudioFormat& destinationFormat,
+                                 int index) const {
     const std::uint8_t* frame = staging_.data() + index * stagingFormat_.frameSize();
     std::int32_t left = 0;
     std::int32_t right = 0;

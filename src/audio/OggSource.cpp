@@ -138,8 +138,8 @@ void OggSource::logStreamInfo() const {
         const auto length = static_cast<std::size_t>(std::max(comment_.comment_lengths[i], 0));
         Logger::info() << std::string_view(comment_.user_comments[i], length) << "\n";
     }
-    Logger::info() << "\nBitstream is " << info_.channels << " channel " << static_cast<std::int32_t>(info_.rate)
-                   << " Hz\n";
+    Logger::info() << "\nBitstream is " << info_.channels << " channel "
+                   << static_cast<std::int32_t>(info_.rate) << " Hz\n";
     Logger::info() << "Encoded by: " << (comment_.vendor != nullptr ? comment_.vendor : "") << "\n\n";
 }
 

@@ -52,8 +52,8 @@ struct WaveHeader {
     }
     // The format chunk must come first and hold at least the fields read above.
     bool isWave() const {
-        return riff == RiffId && form == WaveId && formatChunk == FormatId && formatSize >= FormatFieldsSize &&
-               channels > 0;
+        return riff == RiffId && form == WaveId && formatChunk == FormatId &&
+               formatSize >= FormatFieldsSize && channels > 0;
     }
 };
 

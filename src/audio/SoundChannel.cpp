@@ -11,7 +11,8 @@ constexpr int Silence = -10000;
 
 } // namespace
 
-SoundChannel::SoundChannel(SoundDevice& device, const AudioFormat& format, std::unique_ptr<AudioBuffer> buffer)
+SoundChannel::SoundChannel(SoundDevice& device, const AudioFormat& format,
+                           std::unique_ptr<AudioBuffer> buffer)
     : device_(device), format_(format), buffer_(std::move(buffer)), ringBytes_(buffer_ ? buffer_->size() : 0),
       frameSize_(format.frameSize()) {}
 

@@ -67,7 +67,8 @@ std::unique_ptr<SoundChannel> SoundPlayer::openStream(const std::string& name) {
 // A channel whose sources ran out still plays its ring until it has drained; only then is it
 // silent and safe to destroy.
 void SoundPlayer::destroyPlayedOutEffects() {
-    std::erase_if(effects_, [](const std::unique_ptr<SoundChannel>& channel) { return channel->isPlayedOut(); });
+    std::erase_if(effects_,
+                  [](const std::unique_ptr<SoundChannel>& channel) { return channel->isPlayedOut(); });
 }
 
 std::unique_ptr<SoundSource> SoundPlayer::makeSource(const std::string& name) const {

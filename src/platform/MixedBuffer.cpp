@@ -141,7 +141,8 @@ void MixedBuffer::mixInto(std::int32_t* sum, int frames, int outputRate) {
     }
 }
 
-template <int Channels, int Bits> void MixedBuffer::mixFrames(std::int32_t* sum, int frames, std::int64_t step) {
+template <int Channels, int Bits>
+void MixedBuffer::mixFrames(std::int32_t* sum, int frames, std::int64_t step) {
     const std::uint8_t* data = ring_.data();
     const std::int64_t end = std::int64_t{size() / frameSize_} << 16;
     std::int64_t position = position_;

@@ -1,5 +1,5 @@
-#include "FrameSource.h"
 #include "audio/FormatConverter.h"
+#include "FrameSource.h"
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -7,7 +7,8 @@ namespace {
 
 constexpr AudioFormat Device{44100, 2, 16};
 
-std::vector<std::int16_t> readSamples(FormatConverter& converter, const AudioFormat& format, int frames, int& produced) {
+std::vector<std::int16_t> readSamples(FormatConverter& converter, const AudioFormat& format, int frames,
+                                      int& produced) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(frames * format.channels), -1);
     produced = converter.read(reinterpret_cast<std::uint8_t*>(samples.data()), format, frames);
     samples.resize(static_cast<std::size_t>(std::max(produced, 0) * format.channels));
@@ -37,7 +38,8 @@ TEST(FormatConverter, Mono8BitAt22050PlaysEachFrameTwiceOnBothSides) {
     int produced = 0;
     const auto samples = readSamples(converter, Device, 10, produced);
     ASSERT_EQ(produced, 6);
-    const std::vector<std::int16_t> expected = {0, 0, 0, 0, 16128, 16128, 16128, 16128, -16384, -16384, -16384, -16384};
+    const std::vector<std::int16_t> expected = {0,     0,     0,      0,      16128,  16128,
+                                                16128, 16128, -16384, -16384, -16384, -16384};
     EXPECT_EQ(samples, expected);
     EXPECT_EQ(readSamples(converter, Device, 10, produced).size(), 0u);
 }
@@ -135,7 +137,8 @@ TEST(FormatConverter, PositionCarriesAcrossSources) {
         const auto rest = readSamples(converter, Device, 100, more);
         samples.insert(samples.end(), rest.begin(), rest.end());
         for (std::size_t k = 0; k < samples.size() / 2; ++k) {
-            ASSERT_EQ(indexOf(samples, k), static_cast<std::int64_t>(k) * step / 1024) << rate << " frame " << k;
+            ASSERT_EQ(indexOf(samples, k), static_cast<std::int64_t>(k) * step / 1024)
+                << rate << " frame " << k;
         }
     }
 }
@@ -173,8 +176,8 @@ TEST(FormatConverter, SampleConversionTable) {
         converter.setSource(&source);
         int produced = 0;
         const auto samples = readSamples(converter, {44100, c.destinationChannels, 16}, 1, produced);
-        EXPECT_EQ(samples, c.expected) << c.source.channels << " channels, " << c.source.bits << " bits to "
-                                       << c.destinationChannels;
+        EXPECT_EQ(samples, c.expected)
+            << c.source.channels << " channels, " << c.source.bits << " bits to " << c.destinationChannels;
     }
 }
 

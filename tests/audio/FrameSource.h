@@ -8,7 +8,8 @@
 // A source over frames held in memory, counting what is asked of it.
 class FrameSource : public SoundSource {
 public:
-    FrameSource(const AudioFormat& format, std::vector<std::uint8_t> bytes) : format_(format), bytes_(std::move(bytes)) {}
+    FrameSource(const AudioFormat& format, std::vector<std::uint8_t> bytes)
+        : format_(format), bytes_(std::move(bytes)) {}
 
     // 16-bit frames from sample values (interleaved for stereo).
     static FrameSource fromSamples(const AudioFormat& format, const std::vector<std::int16_t>& samples) {
@@ -27,7 +28,8 @@ public:
         const int total = static_cast<int>(bytes_.size()) / frameSize;
         const int count = std::clamp(total - position_, 0, frames);
         if (count > 0) {
-            std::memcpy(destination, bytes_.data() + position_ * frameSize, static_cast<std::size_t>(count * frameSize));
+            std::memcpy(destination, bytes_.data() + position_ * frameSize,
+                        static_cast<std::size_t>(count * frameSize));
             position_ += count;
         }
         return count;

@@ -1,8 +1,8 @@
+#include "audio/OggSource.h"
 #include "AudioFolderTest.h"
 #include "ByteStream.h"
 #include "OggWriter.h"
 #include "WaveFile.h"
-#include "audio/OggSource.h"
 #include "audio/SoundChannel.h"
 #include <cmath>
 #include <functional>
@@ -39,9 +39,15 @@ TEST(OggSourceSamples, FloatToSixteenBits) {
         bool clipped;
     };
     const std::vector<Case> cases = {
-        {1.0f, 32767, false},   {1.5f, 32767, true},         {-1.0f, -32767, false}, {-1.5f, -32768, true},
-        {0.5f, 16383, false},   {-0.00001f, 0, false},        {0.0f, 0, false},
-        {std::numeric_limits<float>::infinity(), 32767, true}, {std::numeric_limits<float>::quiet_NaN(), 0, false},
+        {1.0f, 32767, false},
+        {1.5f, 32767, true},
+        {-1.0f, -32767, false},
+        {-1.5f, -32768, true},
+        {0.5f, 16383, false},
+        {-0.00001f, 0, false},
+        {0.0f, 0, false},
+        {std::numeric_limits<float>::infinity(), 32767, true},
+        {std::numeric_limits<float>::quiet_NaN(), 0, false},
     };
     for (const Case& c : cases) {
         bool clipped = false;
@@ -51,7 +57,8 @@ TEST(OggSourceSamples, FloatToSixteenBits) {
 }
 
 TEST_F(OggSourceTest, Mono22050StreamReportsItsFormatAndDecodesEveryFrame) {
-    writeFile("tune.ogg", encodeOgg(22050, 1, 22050, [](int frame, int) { return tone(frame, 22050, 440, 0.5); }));
+    writeFile("tune.ogg",
+              encodeOgg(22050, 1, 22050, [](int frame, int) { return tone(frame, 22050, 440, 0.5); }));
     OggSource source("tune");
     ASSERT_TRUE(source.isReady());
     EXPECT_EQ(source.format(), (AudioFormat{22050, 1, 16}));
@@ -89,7 +96,8 @@ TEST_F(OggSourceTest, RewindStartsOverAndLogsTheCommentsAgain) {
 }
 
 TEST_F(OggSourceTest, LoudStreamIsClippedAndReported) {
-    const auto bytes = encodeOgg(44100, 1, 8000, [](int frame, int) { return frame / 50 % 2 == 0 ? 1.5f : -1.5f; });
+    const auto bytes =
+        encodeOgg(44100, 1, 8000, [](int frame, int) { return frame / 50 % 2 == 0 ? 1.5f : -1.5f; });
     OggSource source(std::make_unique<ByteStream>(bytes));
     ASSERT_TRUE(source.isReady());
     const auto samples = decodeAll(source, 1);
@@ -101,7 +109,8 @@ TEST_F(OggSourceTest, LoudStreamIsClippedAndReported) {
 
 TEST_F(OggSourceTest, BrokenFilesAreNotReadyWithTheirMessage) {
     const auto ogg = encodeOgg(22050, 1, 2000, [](int frame, int) { return tone(frame, 22050, 200, 0.3); });
-    const std::string wave = WaveFile().header().format(44100, 2, 4, 16).data(WaveFile::constantFrames(2000, 7)).bytes();
+    const std::string wave =
+        WaveFile().header().format(44100, 2, 4, 16).data(WaveFile::constantFrames(2000, 7)).bytes();
     struct Case {
         const char* what;
         std::string bytes;
@@ -109,7 +118,8 @@ TEST_F(OggSourceTest, BrokenFilesAreNotReadyWithTheirMessage) {
     };
     const std::vector<Case> cases = {
         {"wave data of 4096 bytes or more", wave, "Info:Input does not appear to be an Ogg bitstream.\n"},
-        {"wave data under 4096 bytes", wave.substr(0, 1000), "Info:Run out of data in vorbis decode setup.\n"},
+        {"wave data under 4096 bytes", wave.substr(0, 1000),
+         "Info:Run out of data in vorbis decode setup.\n"},
         {"empty", "", "Info:Run out of data in vorbis decode setup.\n"},
         {"only the first page", ogg.substr(0, 58), "Info:End of file before finding all Vorbis headers!\n"},
     };
@@ -126,7 +136,8 @@ TEST_F(OggSourceTest, BrokenFilesAreNotReadyWithTheirMessage) {
 
 // Pages of one logical stream, each packet on pages of its own; edit may change a page before
 // its checksum is set.
-std::string oggPages(const std::vector<std::string>& packets, const std::function<void(ogg_page&)>& edit = {}) {
+std::string oggPages(const std::vector<std::string>& packets,
+                     const std::function<void(ogg_page&)>& edit = {}) {
     ogg_stream_state stream;
     ogg_stream_init(&stream, 7);
     std::string bytes;
@@ -143,7 +154,8 @@ std::string oggPages(const std::vector<std::string>& packets, const std::functio
                 edit(page);
                 ogg_page_checksum_set(&page);
             }
-            bytes.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
+            bytes.append(reinterpret_cast<const char*>(page.header),
+                         static_cast<std::size_t>(page.header_len));
             bytes.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
         }
     }
@@ -153,8 +165,9 @@ std::string oggPages(const std::vector<std::string>& packets, const std::functio
 
 // A first page whose only packet goes on past its end: ten full 255-byte segments.
 std::string unfinishedPacketPage() {
-    std::string header = std::string("OggS") + '\0' + '\x02' + std::string(8, '\0') + std::string("\x07\0\0\0", 4) +
-                         std::string(8, '\0') + '\x0a' + std::string(10, '\xff');
+    std::string header = std::string("OggS") + '\0' + '\x02' + std::string(8, '\0') +
+                         std::string("\x07\0\0\0", 4) + std::string(8, '\0') + '\x0a' +
+                         std::string(10, '\xff');
     std::string body(2550, 'x');
     ogg_page page{reinterpret_cast<unsigned char*>(header.data()), static_cast<long>(header.size()),
                   reinterpret_cast<unsigned char*>(body.data()), static_cast<long>(body.size())};
@@ -176,10 +189,12 @@ TEST_F(OggSourceTest, HeaderFailuresAreLoggedAndLeaveTheSourceNotReady) {
          "Info:Error reading first page of Ogg bitstream data.\n"},
         {"first packet continues on the next page", unfinishedPacketPage(),
          "Info:Error reading initial header packet.\n"},
-        {"not Vorbis", oggPages({"\x01theora-ish header"}), "Info:This Ogg bitstream does not contain Vorbis audio data.\n"},
+        {"not Vorbis", oggPages({"\x01theora-ish header"}),
+         "Info:This Ogg bitstream does not contain Vorbis audio data.\n"},
         {"broken comment header", oggPages({identification, "\x03vorbis\xff\xff\xff\xff"}),
          "Info:Corrupt secondary header. Exiting.\n"},
-        {"headers missing", oggPages({identification}), "Info:End of file before finding all Vorbis headers!\n"},
+        {"headers missing", oggPages({identification}),
+         "Info:End of file before finding all Vorbis headers!\n"},
     };
     for (const Case& c : cases) {
         Logger::shutdown();

@@ -9,8 +9,10 @@
 
 // Encodes a signal into Ogg Vorbis bytes in memory with a fixed stream serial, so the same
 // signal gives the same file on every run.
-inline std::string encodeOgg(int rate, int channels, int frames, const std::function<float(int frame, int channel)>& signal,
-                             const std::vector<std::string>& comments = {"TITLE=test tune"}, float quality = 0.4f) {
+inline std::string encodeOgg(int rate, int channels, int frames,
+                             const std::function<float(int frame, int channel)>& signal,
+                             const std::vector<std::string>& comments = {"TITLE=test tune"},
+                             float quality = 0.4f) {
     vorbis_info info;
     vorbis_info_init(&info);
     vorbis_encode_init_vbr(&info, channels, rate, quality);

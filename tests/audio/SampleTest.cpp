@@ -1,7 +1,7 @@
+#include "audio/Sample.h"
 #include "AudioFolderTest.h"
 #include "ByteStream.h"
 #include "WaveFile.h"
-#include "audio/Sample.h"
 #include "audio/SampleSource.h"
 
 namespace {
@@ -23,26 +23,67 @@ class SampleTest : public AudioFolderTest {};
 TEST(Sample, RiffWaveVariants) {
     const std::string content = "\x01\x02\x03\x04\x05\x06";
     const std::vector<WaveCase> cases = {
-        {"22050 Hz mono 8-bit", WaveFile().header().format(22050, 1, 1, 8).data(Frames8).bytes(), true, {22050, 1, 8}, 600},
+        {"22050 Hz mono 8-bit",
+         WaveFile().header().format(22050, 1, 1, 8).data(Frames8).bytes(),
+         true,
+         {22050, 1, 8},
+         600},
         {"list chunk before data",
-         WaveFile().header().format(44100, 2, 4, 16).chunk("LIST", "INFOISFT\x04\0\0\0abcd").data(content).bytes(), true,
-         {44100, 2, 16}, 6},
-        {"18-byte format chunk", WaveFile().header().format(11025, 1, 2, 16, 18).data(content).bytes(), true,
-         {11025, 1, 16}, 6},
-        {"bits from the block alignment", WaveFile().header().format(8000, 2, 4, 8).data(content).bytes(), true,
-         {8000, 2, 16}, 6},
-        {"data size beyond the file", WaveFile().header().format(22050, 1, 1, 8).data(content, 0x7fffffff).bytes(),
-         true, {22050, 1, 8}, 6},
+         WaveFile()
+             .header()
+             .format(44100, 2, 4, 16)
+             .chunk("LIST", "INFOISFT\x04\0\0\0abcd")
+             .data(content)
+             .bytes(),
+         true,
+         {44100, 2, 16},
+         6},
+        {"18-byte format chunk",
+         WaveFile().header().format(11025, 1, 2, 16, 18).data(content).bytes(),
+         true,
+         {11025, 1, 16},
+         6},
+        {"bits from the block alignment",
+         WaveFile().header().format(8000, 2, 4, 8).data(content).bytes(),
+         true,
+         {8000, 2, 16},
+         6},
+        {"data size beyond the file",
+         WaveFile().header().format(22050, 1, 1, 8).data(content, 0x7fffffff).bytes(),
+         true,
+         {22050, 1, 8},
+         6},
         {"format chunk not first",
-         WaveFile().header().chunk("LIST", "abcd").format(44100, 2, 4, 16).data(content).bytes(), false, {}, 0},
-        {"no data chunk", WaveFile().header().format(44100, 2, 4, 16).chunk("LIST", "abcd").bytes(), false, {}, 0},
-        {"chunk size beyond the file", WaveFile().header().format(44100, 2, 4, 16).text("LIST").u32(0xfffffff0).text("data").bytes(),
-         false, {}, 0},
-        {"not RIFF", WaveFile().text("RIFX").u32(0).text("WAVE").format(44100, 2, 4, 16).data(content).bytes(), false, {}, 0},
-        {"not WAVE", WaveFile().text("RIFF").u32(0).text("AVI ").format(44100, 2, 4, 16).data(content).bytes(), false, {}, 0},
+         WaveFile().header().chunk("LIST", "abcd").format(44100, 2, 4, 16).data(content).bytes(),
+         false,
+         {},
+         0},
+        {"no data chunk",
+         WaveFile().header().format(44100, 2, 4, 16).chunk("LIST", "abcd").bytes(),
+         false,
+         {},
+         0},
+        {"chunk size beyond the file",
+         WaveFile().header().format(44100, 2, 4, 16).text("LIST").u32(0xfffffff0).text("data").bytes(),
+         false,
+         {},
+         0},
+        {"not RIFF",
+         WaveFile().text("RIFX").u32(0).text("WAVE").format(44100, 2, 4, 16).data(content).bytes(),
+         false,
+         {},
+         0},
+        {"not WAVE",
+         WaveFile().text("RIFF").u32(0).text("AVI ").format(44100, 2, 4, 16).data(content).bytes(),
+         false,
+         {},
+         0},
         {"no channels", WaveFile().header().format(44100, 0, 4, 16).data(content).bytes(), false, {}, 0},
-        {"format chunk too short", WaveFile().header().text("fmt ").u32(8).u16(1).u16(2).u32(44100).data(content).bytes(),
-         false, {}, 0},
+        {"format chunk too short",
+         WaveFile().header().text("fmt ").u32(8).u16(1).u16(2).u32(44100).data(content).bytes(),
+         false,
+         {},
+         0},
         {"ends inside the header", WaveFile().header().text("fmt ").u32(16).u16(1).bytes(), false, {}, 0},
         {"empty file", "", false, {}, 0},
     };

@@ -1,6 +1,6 @@
+#include "audio/SoundChannel.h"
 #include "AudioFolderTest.h"
 #include "FrameSource.h"
-#include "audio/SoundChannel.h"
 #include <atomic>
 #include <thread>
 
@@ -28,7 +28,8 @@ class SoundChannelTest : public AudioFolderTest {};
 } // namespace
 
 TEST(SoundChannelMapping, VolumeAndPanInHundredthsOfADecibel) {
-    const std::vector<std::pair<int, int>> volumes = {{100, -32}, {50, -1532}, {10, -5016}, {1, -10000}, {0, -10000}};
+    const std::vector<std::pair<int, int>> volumes = {
+        {100, -32}, {50, -1532}, {10, -5016}, {1, -10000}, {0, -10000}};
     for (const auto& [percent, hundredths] : volumes) {
         EXPECT_EQ(SoundChannel::volumeToHundredths(percent), hundredths) << percent;
     }

@@ -15,7 +15,14 @@ public:
     // A format chunk of fmtSize bytes (16 or more; the rest is zero).
     WaveFile& format(std::uint32_t rate, std::uint32_t channels, std::uint32_t blockAlign, std::uint32_t bits,
                      std::uint32_t fmtSize = 16) {
-        text("fmt ").u32(fmtSize).u16(1).u16(channels).u32(rate).u32(rate * blockAlign).u16(blockAlign).u16(bits);
+        text("fmt ")
+            .u32(fmtSize)
+            .u16(1)
+            .u16(channels)
+            .u32(rate)
+            .u32(rate * blockAlign)
+            .u16(blockAlign)
+            .u16(bits);
         bytes_.append(fmtSize - 16, '\0');
         return *this;
     }
