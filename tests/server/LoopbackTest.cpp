@@ -3,7 +3,9 @@
 #include "hiscores/HiScoreFolder.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/posix/SteadyClock.h"
+#include <atomic>
 #include <chrono>
+#include <iostream>
 #include <set>
 #include <thread>
 
@@ -261,4 +263,26 @@ TEST_F(LoopbackTest, ConcurrentClientsAreAllServed) {
     synchronise("a", *last);
     EXPECT_EQ(last->globalTable().entries(1)[0]->score, 107);
     EXPECT_EQ(last->globalTable().entries(1)[7]->score, 100);
+}
+
+TEST_F(LoopbackTest, AStopRequestEndsATransferWithin100Milliseconds) {
+    RawServer silent("", true);
+    HttpPost post;
+    post.host = "127.0.0.1";
+    post.port = static_cast<std::uint16_t>(silent.port());
+    post.path = "/hiscore/hs_sync.php";
+    post.body = "--x--\r\n\r\n";
+    std::atomic<std::int64_t> stopAt{0};
+    std::thread stopper([&stopAt] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stopAt = std::chrono::steady_clock::now().time_since_epoch().count();
+    });
+    const HttpAnswer answer = curl_.post(post, [&stopAt] { return stopAt != 0; });
+    const auto returned = std::chrono::steady_clock::now().time_since_epoch().count();
+    stopper.join();
+    EXPECT_EQ(answer.failure, HttpFailure::stopped);
+    const auto latency = std::chrono::steady_clock::duration(returned - stopAt.load());
+    EXPECT_LT(latency, std::chrono::milliseconds(100));
+    std::cout << "stop latency: " << std::chrono::duration_cast<std::chrono::microseconds>(latency).count()
+              << " us\n";
 }
