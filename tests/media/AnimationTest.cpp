@@ -85,7 +85,7 @@ TEST_F(AnimationTest, PlayerTimeAdvancesRewindsAndSurvivesANewName) {
     player.rewind();
     EXPECT_EQ(player.time(), 0.0f);
     player.setTime(0.25f);
-    player = std::string("strip");
+    player = "strip";
     EXPECT_EQ(player.time(), 0.25f);
 }
 

@@ -237,7 +237,7 @@ TEST_F(FontTest, LoadsOncePerNameAndReloadsAfterTheLastRelease) {
 
     first.reset();
     second.reset();
-    copy = std::string("comic");
+    copy = "comic";
     EXPECT_EQ(copy.measure("AB"), 0) << "the only holder reassigned reads the missing file";
 }
 
