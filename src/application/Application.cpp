@@ -6,7 +6,9 @@ Application::Application(Platform& platform) : shell_(std::make_unique<SdlApplic
 
 Application::~Application() = default;
 
-bool Application::mayClose() { return true; }
+bool Application::mayClose() {
+    return true;
+}
 void Application::tick() {}
 void Application::beforeRun() {}
 void Application::mouseLeft() {}
@@ -20,4 +22,6 @@ int Application::run() {
     return 0;
 }
 
-void Application::requestQuit() { quitRequested_ = true; }
+void Application::requestQuit() {
+    quitRequested_ = true;
+}
