@@ -29,6 +29,7 @@ std::uint32_t packed(Colour colour) {
 }
 
 std::atomic<Renderer::ImageToken> nextToken{1};
+
 } // namespace
 
 DDRenderer2D::DDRenderer2D(Display& display)
@@ -277,19 +278,42 @@ std::uint32_t DDRenderer2D::backBufferPixel(std::int32_t x, std::int32_t y) cons
 void DDRenderer2D::copyOpaqueRuns(const DDSurface& surface, std::int32_t sourceLeft, std::int32_t sourceTop,
                                   std::int32_t sourceRight, std::int32_t sourceBottom, std::int32_t left,
                                   std::int32_t top) {
-    // Column c of the source row lands at column c + shift of the back buffer row.
-    const std::int32_t shift = left - sourceLeft;
-    std::uint32_t* target = backBuffer_.data() + static_cast<std::size_t>(top) * screenWidth;
-    for (std::int32_t y = sourceTop; y < sourceBottom; ++y, target += screenWidth) {
-        const std::uint32_t* pixels = surface.row(y);
-        for (const DDSurface::Run& run : surface.runs(y)) {
-            const std::int32_t start = std::max(run.start, sourceLeft);
-            const std::int32_t end = std::min(run.start + run.length, sourceRight);
-            if (start < end) {
-                std::memcpy(target + start + shift, pixels + start,
-                            static_cast<std::size_t>(end - start) * sizeof(std::uint32_t));
-            }
+    // Source pixel (x, y) lands at back buffer index y * screenWidth + x + shift.
+    const std::int64_t shift = (std::int64_t{top} - sourceTop) * screenWidth + (left - sourceLeft);
+    const std::uint32_t* packed = surface.opaquePixels();
+    std::uint32_t* target = backBuffer_.data();
+    // Runs that continue each other in the source and on the screen (the rows of a picture as
+    // wide as the screen) are copied as one.
+    std::uint32_t* pendingTo = nullptr;
+    const std::uint32_t* pendingFrom = nullptr;
+    std::size_t pendingCount = 0;
+    const auto copy = [&](std::int64_t to, const std::uint32_t* from, std::int32_t count) {
+        if (target + to == pendingTo + pendingCount && from == pendingFrom + pendingCount) {
+            pendingCount += static_cast<std::size_t>(count);
+            return;
         }
+        if (pendingCount > 0) {
+            std::memcpy(pendingTo, pendingFrom, pendingCount * sizeof(std::uint32_t));
+        }
+        pendingTo = target + to;
+        pendingFrom = from;
+        pendingCount = static_cast<std::size_t>(count);
+    };
+    const bool wholeRows = sourceLeft == 0 && sourceRight == surface.width();
+    for (const DDSurface::Run& run : surface.runs(sourceTop, sourceBottom)) {
+        const std::int64_t rowStart = std::int64_t{run.row} * screenWidth + shift;
+        if (wholeRows) {
+            copy(rowStart + run.start, packed + run.packedAt, run.length);
+            continue;
+        }
+        const std::int32_t start = std::max(run.start, sourceLeft);
+        const std::int32_t end = std::min(run.start + run.length, sourceRight);
+        if (start < end) {
+            copy(rowStart + start, packed + run.packedAt + (start - run.start), end - start);
+        }
+    }
+    if (pendingCount > 0) {
+        std::memcpy(pendingTo, pendingFrom, pendingCount * sizeof(std::uint32_t));
     }
 }
 

@@ -21,10 +21,6 @@ Colour DDSurface::readPixel(std::int32_t x, std::int32_t y) const {
             static_cast<std::uint8_t>(pixel)};
 }
 
-std::span<const DDSurface::Run> DDSurface::runs(std::int32_t y) const {
-    return std::span<const Run>(runs_).subspan(rowRuns_[y], rowRuns_[y + 1] - rowRuns_[y]);
-}
-
 void DDSurface::findOpaqueRuns() {
     rowRuns_.reserve(static_cast<std::size_t>(height_) + 1);
     for (std::int32_t y = 0; y < height_; ++y) {
@@ -40,7 +36,8 @@ void DDSurface::findOpaqueRuns() {
                 ++x;
             }
             if (x > start) {
-                runs_.push_back({start, x - start});
+                runs_.push_back({y, start, x - start, static_cast<std::uint32_t>(packed_.size())});
+                packed_.insert(packed_.end(), pixels + start, pixels + x);
             }
         }
     }

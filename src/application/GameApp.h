@@ -2,8 +2,10 @@
 #include "2d/Point.h"
 #include "input/KeyListener.h"
 #include "input/MouseListener.h"
+#include "audio/Sample.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
+#include "media/ResourceHandle.h"
 #include <memory>
 #include <string>
 
@@ -12,13 +14,13 @@ class Desktop;
 class SoundChannel;
 class SoundPlayer;
 class State;
-struct Platform;
 
 // The game as its screens see it: the current screen, music, sound effects, the one-line message
 // and the game's own pointer. Hears every key and mouse event and passes them to the screen.
 class GameApp : public MouseListener, public KeyListener {
 public:
-    GameApp(Application& application, Platform& platform);
+    // Starts with the loading screen.
+    GameApp(Application& application, Desktop& desktop);
     ~GameApp() override;
 
     // Destroys the current screen and makes the given one current. Screens call it as the last
@@ -50,4 +52,30 @@ public:
     State& state() { return *state_; }
     const std::string& musicName() const { return musicName_; }
     bool musicPlaying() const { return music_ != nullptr; }
+    const std::string& message() const { return message_; }
+    bool messageShown() const { return messageAge_ < messageSeconds; }
+    bool cursorShown() const { return cursorShown_; }
+
+    static constexpr float messageSeconds = 1.0f;
+    static constexpr int cursorHotSpot = 32;
+    static constexpr Point messagePosition{270, 0};
+
+private:
+    void applyVolume();
+
+    Application& application_;
+    Desktop& desktop_;
+    bool cursorShown_ = true;
+    ResourceHandle<Sample> turnLeft_;
+    ResourceHandle<Sample> turnRight_;
+    std::string message_;
+    float messageAge_ = 0.0f;
+    FontHandle messageFont_{"comic_small"};
+    int volume_ = 60;
+    Point cursorPosition_;
+    AnimationPlayer cursor_{"cursor"};
+    std::unique_ptr<State> state_;
+    std::string musicName_;
+    std::unique_ptr<SoundPlayer> soundPlayer_;
+    std::unique_ptr<SoundChannel> music_;
 };

@@ -199,15 +199,15 @@ const std::string& Tile::animationName(TileKind kind, Picture picture) {
 }
 
 void Tile::loadPictures() {
-    // Players of the same kind are kept: the names are the same, and rewinding them makes them
-    // as good as new without asking the registry again.
-    const bool sameKind = playersKind_ == kind_;
+    // A tile keeps the players of every kind it has had, so a new level asks the registry for
+    // nothing it has asked before; rewound, they are as good as new.
     playersKind_ = kind_;
+    Players& shown = players();
     for (std::int32_t picture = 0; picture < pictureCount; ++picture) {
-        if (!sameKind) {
-            players_[picture] = animationName(kind_, static_cast<Picture>(picture));
+        if (shown[picture].empty()) {
+            shown[picture] = animationName(kind_, static_cast<Picture>(picture));
         }
-        players_[picture].rewind();
+        shown[picture].rewind();
     }
 }
 
@@ -217,7 +217,7 @@ void Tile::pickCurrent() {
 
 void Tile::positionTurnPlayers() {
     for (Picture picture : {turn, turnLive}) {
-        AnimationPlayer& player = players_[picture];
+        AnimationPlayer& player = players()[picture];
         player.setTime(player.length() * 0.25f * static_cast<float>(orientation_));
     }
 }

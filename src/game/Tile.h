@@ -73,9 +73,9 @@ public:
 
     // For the tile's states.
     BoardOwner& owner() { return owner_; }
-    AnimationPlayer& currentPlayer() { return players_[current_]; }
+    AnimationPlayer& currentPlayer() { return players()[current_]; }
     // The turn player matching the live flag.
-    AnimationPlayer& turnPlayer() { return players_[live_ ? turnLive : turn]; }
+    AnimationPlayer& turnPlayer() { return players()[live_ ? turnLive : turn]; }
     void replaceState(std::unique_ptr<TileState> state);
     // Ends a quarter turn: the new orientation, the pictures that show it, and rest.
     void finishTurn(bool direction);
@@ -91,8 +91,12 @@ private:
 
     BoardOwner& owner_;
     std::unique_ptr<TileState> state_;
-    std::array<AnimationPlayer, pictureCount> players_;
-    // The kind the players were made for; none before the first.
+    using Players = std::array<AnimationPlayer, pictureCount>;
+    Players& players() { return playersOfKind_[static_cast<std::size_t>(playersKind_)]; }
+
+    // The players of every kind the tile has had, indexed by kind (none's stay empty).
+    std::array<Players, 6> playersOfKind_;
+    // The kind whose players are shown; none before the first.
     TileKind playersKind_ = TileKind::none;
     Picture current_ = normalLeft;
     std::int32_t orientation_ = 0;

@@ -38,9 +38,13 @@ std::optional<Bitmap> Bitmap::decode(std::span<const std::uint8_t> bytes) {
     const std::int64_t rowBytes = width * bytesPerPixel;
     const std::int64_t paddedRowBytes = (rowBytes + 3) / 4 * 4;
     const std::int64_t pixelOffset = littleEndian(bytes, pixelOffsetAt, 4);
+    const std::int64_t size = static_cast<std::int64_t>(bytes.size());
+    // Row by row against the file first, so that no product below can overflow.
+    if (paddedRowBytes > size || height - 1 > size / paddedRowBytes) {
+        return std::nullopt;
+    }
     // The last row's padding may be missing; its pixels may not.
-    const std::int64_t pixelsEnd = pixelOffset + paddedRowBytes * (height - 1) + rowBytes;
-    if (pixelsEnd > static_cast<std::int64_t>(bytes.size())) {
+    if (pixelOffset + paddedRowBytes * (height - 1) + rowBytes > size) {
         return std::nullopt;
     }
     Bitmap bitmap(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));

@@ -96,6 +96,51 @@ TEST_F(DDRenderer2DTest, BlitIsClippedToTheScreen) {
     }
 }
 
+struct KeyedBlitCase {
+    Point surfaceSize;
+    Point destination;
+    Rect source;
+};
+
+TEST_F(DDRenderer2DTest, KeyedBlitsMatchAPixelByPixelCopy) {
+    // Transparent pixels scattered through the rows, at row ends too, so rows hold several runs
+    // and runs of neighbouring rows meet.
+    const auto transparent = [](std::int32_t x, std::int32_t y) { return (x * 3 + y) % 5 == 0 || x == 5; };
+    const KeyedBlitCase cases[] = {
+        {{40, 6}, {10, 10}, {0, 0, 40, 6}},   {{40, 6}, {-7, 3}, {0, 0, 40, 6}},
+        {{40, 6}, {620, 476}, {0, 0, 40, 6}}, {{40, 6}, {100, 100}, {3, 1, 31, 4}},
+        {{640, 3}, {0, 0}, {0, 0, 640, 3}},   {{640, 3}, {0, 200}, {0, 0, 640, 3}},
+        {{640, 3}, {1, 0}, {0, 0, 640, 3}},   {{700, 4}, {-30, 477}, {0, 0, 700, 4}},
+    };
+    for (const KeyedBlitCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.surfaceSize.x << " at " << c.destination.x << "," << c.destination.y);
+        DDRenderer2D& renderer = startRenderer();
+        std::vector<std::uint32_t> pixels;
+        for (std::int32_t y = 0; y < c.surfaceSize.y; ++y) {
+            for (std::int32_t x = 0; x < c.surfaceSize.x; ++x) {
+                pixels.push_back(transparent(x, y) ? magenta : sourceColour(x, y));
+            }
+        }
+        const std::vector<std::uint8_t> bytes = bgr(pixels);
+        const std::unique_ptr<Surface> surface =
+            renderer.createSurface(c.surfaceSize.x, c.surfaceSize.y, bytes.data(), c.surfaceSize.x);
+        surface->draw(c.destination, c.source, 255);
+        int wrong = 0;
+        for (int y = 0; y < Renderer::screenHeight; ++y) {
+            for (int x = 0; x < Renderer::screenWidth; ++x) {
+                const std::int32_t sx = c.source.x + x - c.destination.x;
+                const std::int32_t sy = c.source.y + y - c.destination.y;
+                const bool covered = sx >= c.source.x && sy >= c.source.y &&
+                                     sx < c.source.x + c.source.width && sy < c.source.y + c.source.height;
+                const std::uint32_t expected = covered && !transparent(sx, sy) ? sourceColour(sx, sy) : 0;
+                wrong += renderer.backBufferPixel(x, y) == expected ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(DDRenderer2DTest, BlitAppliesTheOriginAndTheClipStack) {
     DDRenderer2D& renderer = startRenderer();
     const std::unique_ptr<Surface> surface = makeSurface(renderer, 20, 10);
@@ -140,13 +185,15 @@ TEST_F(DDRenderer2DTest, MagentaIsTransparentAndItsNeighboursAreDrawn) {
 
 TEST_F(DDRenderer2DTest, CreateSurfaceRefusesEmptyAndOversizedPicturesAndLogsIt) {
     DDRenderer2D& renderer = startRenderer();
+    // The start may already have logged its missing "DDRenderer2D.xml".
+    const std::int32_t errorsBefore = Logger::info().errorCount();
     const std::vector<std::uint8_t> bytes(3 * 4, 0);
     EXPECT_EQ(renderer.createSurface(0, 2, bytes.data(), 2), nullptr);
     EXPECT_EQ(renderer.createSurface(2, 0, bytes.data(), 2), nullptr);
     EXPECT_EQ(renderer.createSurface(-1, 2, bytes.data(), 2), nullptr);
     EXPECT_EQ(renderer.createSurface(Renderer::largestSurfaceSide + 1, 1, bytes.data(), INT32_MAX), nullptr);
     EXPECT_NE(renderer.createSurface(2, 2, bytes.data(), 2), nullptr);
-    EXPECT_EQ(Logger::info().errorCount(), 4);
+    EXPECT_EQ(Logger::info().errorCount() - errorsBefore, 4);
     const std::string line = " File:\".\\src\\2d\\DDRenderer2D\" Line:406   \"CreateSurface failed\"\n";
     const std::string log = readFile("gamelog.log");
     EXPECT_NE(log.find("Error:" + line), std::string::npos) << log;

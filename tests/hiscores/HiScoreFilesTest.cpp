@@ -204,3 +204,47 @@ TEST_F(HiScoreFilesTest, InstalledFilesAreBlankAndLoadCleanly) {
     sync().loadGlobal("hiscore_global.xml");
     EXPECT_EQ(sync().status(), "");
 }
+
+TEST_F(HiScoreFilesTest, ServerSettingsComeFromHiScoreSyncXml) {
+    struct Case {
+        std::string file;
+        std::string host;
+        std::uint16_t port;
+    };
+    const std::vector<Case> cases = {
+        {"", "", 80},
+        {"<HiScoreSync server.host=\"127.0.0.1\" server.port=\"8080\"/>\r\n", "127.0.0.1", 8080},
+        {"<HiScoreSync server.host=\"scores.example\"/>\r\n", "scores.example", 80},
+        {"<HiScoreSync server.port=\"70000\"/>\r\n", "", 80},
+        {"<HiScoreSync server.port=\"-1\"/>\r\n", "", 80},
+        {"<Other server.host=\"skipped\"/>\r\n", "", 80},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("config/HiScoreSync.xml");
+        if (!c.file.empty()) {
+            writeFile("config/HiScoreSync.xml", c.file);
+        }
+        const HiScoreServerSettings settings = HiScoreServerSettings::load();
+        EXPECT_EQ(settings.host, c.host) << c.file;
+        EXPECT_EQ(settings.port, c.port) << c.file;
+    }
+}
+
+TEST_F(HiScoreFilesTest, TheProcessWideObjectIsMadeOnceUntilDestroyed) {
+    EXPECT_EQ(HiScoreSync::instance(), nullptr);
+    writeFile("config/HiScoreSync.xml", "<HiScoreSync server.host=\"h\" server.port=\"81\"/>\r\n");
+    HiScoreSync& first = HiScoreSync::create(http_, clock_);
+    EXPECT_EQ(&HiScoreSync::create(http_, clock_), &first);
+    EXPECT_EQ(HiScoreSync::instance(), &first);
+    EXPECT_EQ(first.productId(), 2u);
+    http_.setAnswer({HttpFailure::none, ""});
+    first.startSync();
+    while (first.syncRunning()) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(http_.requests().size(), 1u);
+    EXPECT_EQ(http_.requests()[0].host, "h");
+    EXPECT_EQ(http_.requests()[0].port, 81);
+    HiScoreSync::destroy();
+    EXPECT_EQ(HiScoreSync::instance(), nullptr);
+}

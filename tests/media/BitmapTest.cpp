@@ -61,6 +61,7 @@ TEST(BitmapTest, RefusesHeadersThatDoNotFitTheFile) {
         {"top-down height larger than the file", 22, static_cast<std::uint32_t>(-4), 4},
         {"huge width", 18, 0x7FFFFFFF, 4},
         {"huge height", 22, 0x7FFFFFFF, 4},
+        {"huge top-down height", 22, 0x80000001u, 4},
         {"pixel offset beyond the file", 10, 0x7FFFFFFF, 4},
         {"largest pixel offset", 10, 0xFFFFFFFF, 4},
         {"pixel offset one row too far", 10, 54 + 16, 4},
@@ -71,6 +72,17 @@ TEST(BitmapTest, RefusesHeadersThatDoNotFitTheFile) {
         setField(bytes, c.at, c.value, c.count);
         EXPECT_FALSE(decode(bytes));
     }
+}
+
+TEST(BitmapTest, RefusesHugeWidthAndHeightTogether) {
+    // Found by fuzzing: the size of all rows overflowed 64 bits before it was compared.
+    std::string bytes = makeBmp(gradient(4, 3, 32));
+    setField(bytes, 18, 0x40000000);
+    setField(bytes, 22, 0x7FFFFF9F);
+    EXPECT_FALSE(decode(bytes));
+    setField(bytes, 18, 0x7FFFFFFF);
+    setField(bytes, 22, 0x80000001u);
+    EXPECT_FALSE(decode(bytes));
 }
 
 TEST(BitmapTest, RefusesTruncatedHeaders) {

@@ -110,13 +110,15 @@ TEST_F(ImageTest, EmptyRectanglesKeepTheirPlaceAsNone) {
     image.addRect({0, 0, 0, 6});
     image.addRect({2, 2, 2, 2});
     image.addRect({1, 1, 3, 0});
+    // Only the surfaces count: the renderer's start may already have logged its missing file.
+    const std::int32_t errorsBefore = Logger::info().errorCount();
     image.load();
     EXPECT_EQ(image.surfaceCount(), 3u);
     EXPECT_EQ(image.frameSurface(0), nullptr);
     ASSERT_NE(image.frameSurface(1), nullptr);
     EXPECT_EQ(image.frameSurface(2), nullptr);
     expectCut(*image.frameSurface(1), picture, 2, 2);
-    EXPECT_EQ(Logger::info().errorCount(), 2);
+    EXPECT_EQ(Logger::info().errorCount() - errorsBefore, 2);
 }
 
 TEST_F(ImageTest, RectanglesReachingOutsideThePictureAreTransparentThere) {

@@ -1,0 +1,112 @@
+#include "application/GameApp.h"
+#include "2d/Renderer.h"
+#include "application/Application.h"
+#include "application/State.h"
+#include "audio/SoundChannel.h"
+#include "audio/SoundPlayer.h"
+#include "media/PreloadCache.h"
+#include "screens/LoadingState.h"
+#include <algorithm>
+
+namespace {
+constexpr int volumeStep = 10;
+constexpr int centrePan = 128;
+} // namespace
+
+GameApp::GameApp(Application& application, Desktop& desktop)
+    : application_(application), desktop_(desktop), soundPlayer_(std::make_unique<SoundPlayer>()) {
+    // Held for the whole run so that turning tiles never waits for a load.
+    turnLeft_ = "turn_l";
+    turnRight_ = "turn_r";
+    state_ = std::make_unique<LoadingState>(*this);
+}
+
+GameApp::~GameApp() {
+    state_.reset();
+    PreloadCache::instance().clear();
+    music_.reset();
+    soundPlayer_.reset();
+    musicName_.clear();
+}
+
+void GameApp::setState(std::unique_ptr<State> state) {
+    // The old screen may be the caller: it is destroyed only after the new one is current.
+    std::unique_ptr<State> old = std::move(state_);
+    state_ = std::move(state);
+    old.reset();
+}
+
+void GameApp::playMusic(const std::string& name) {
+    if (name == musicName_) {
+        return;
+    }
+    musicName_ = name;
+    std::unique_ptr<SoundChannel> next = soundPlayer_->openStream(name);
+    music_ = std::move(next);
+    if (music_) {
+        music_->setLooping(true);
+        music_->play();
+        music_->setVolume(volume_);
+    }
+}
+
+void GameApp::playSound(const std::string& name) { soundPlayer_->play(name, volume_, centrePan); }
+
+void GameApp::showMessage(const std::string& text) {
+    message_ = text;
+    messageAge_ = 0.0f;
+}
+
+void GameApp::quit() { application_.requestQuit(); }
+
+Desktop& GameApp::desktop() { return desktop_; }
+
+bool GameApp::mayClose() { return state_->mayClose(); }
+
+void GameApp::update(float dt) {
+    messageAge_ += dt;
+    state_->update(dt);
+    cursor_.advance(dt);
+}
+
+void GameApp::draw() {
+    state_->draw();
+    Renderer& renderer = Renderer::instance();
+    if (cursorShown_) {
+        renderer.shiftOrigin(cursorPosition_.x, cursorPosition_.y);
+        cursor_.draw();
+        renderer.restoreOrigin();
+    }
+    if (messageShown()) {
+        messageFont_.drawText(messagePosition.x, messagePosition.y, message_);
+    }
+}
+
+void GameApp::mouseLeft() { cursorShown_ = false; }
+
+void GameApp::mouseMoved(Point point) {
+    cursorShown_ = true;
+    cursorPosition_ = {point.x - cursorHotSpot, point.y - cursorHotSpot};
+    state_->mouseMoved(point);
+}
+
+void GameApp::mousePressed(Point point, const std::string& button) { state_->mousePressed(point, button); }
+
+void GameApp::mouseReleased(Point point, const std::string& button) { state_->mouseReleased(point, button); }
+
+void GameApp::keyPressed(const std::string& key) {
+    if (key == "Add" || key == "Subtract") {
+        volume_ = std::clamp(volume_ + (key == "Add" ? volumeStep : -volumeStep), 0, 100);
+        showMessage("MUSIC VOLUME: " + std::to_string(volume_) + "%");
+    }
+    applyVolume();
+    state_->keyPressed(key);
+}
+
+void GameApp::charTyped(char character) { state_->charTyped(character); }
+
+void GameApp::applyVolume() {
+    if (music_) {
+        music_->setVolume(volume_);
+    }
+}

@@ -1,0 +1,126 @@
+#pragma once
+#include "application/GameApp.h"
+#include "application/MainApplication.h"
+#include "application/SdlApplication.h"
+#include "application/State.h"
+#include "audio/SoundDevice.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <unistd.h>
+
+// Runs the whole game on the headless platform over a private copy of the generated data: the
+// test queues window events, steps frames with a fixed dt, and reads the frames, the sound and
+// the files the game wrote.
+class GameDriver {
+public:
+    static constexpr double defaultStep = 0.02;
+    static constexpr int sampleRate = 44100;
+
+    explicit GameDriver(HeadlessPlatform::Options options = {}) : headless_(options) {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("gridbloom-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::copy(GRIDBLOOM_GAME_DIR, folder_, std::filesystem::copy_options::recursive);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        application_ = std::make_unique<MainApplication>(headless_.platform);
+    }
+
+    ~GameDriver() {
+        application_.reset();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    // One pass of the message loop: the queued events, a frame, then the fake time of one frame
+    // passes and the sound plays for that long.
+    bool step(double seconds = defaultStep) {
+        if (!application_->shell().handleEvents()) {
+            return false;
+        }
+        application_->tick();
+        if (application_->quitRequested()) {
+            return false;
+        }
+        headless_.clock->advance(seconds);
+        if (SoundDevice* device = SoundDevice::instance()) {
+            device->serviceChannels();
+        }
+        headless_.audio->pump(static_cast<int>(seconds * sampleRate));
+        return true;
+    }
+
+    void steps(int count, double seconds = defaultStep) {
+        for (int i = 0; i < count; ++i) {
+            step(seconds);
+        }
+    }
+
+    void key(int code, bool shift = false) {
+        queueKey(code, true, shift);
+        queueKey(code, false, shift);
+    }
+    void queueKey(int code, bool down, bool shift = false) {
+        WindowEvent event;
+        event.kind = WindowEvent::Kind::Key;
+        event.keyCode = code;
+        event.down = down;
+        event.shift = shift;
+        headless_.window->queue(event);
+    }
+    void mouse(MouseEventKind kind, Point at) {
+        WindowEvent event;
+        event.kind = WindowEvent::Kind::Mouse;
+        event.mouse = kind;
+        event.position = at;
+        headless_.window->queue(event);
+    }
+    void click(Point at, bool left = true) {
+        mouse(MouseEventKind::Move, at);
+        mouse(left ? MouseEventKind::LeftDown : MouseEventKind::RightDown, at);
+        mouse(left ? MouseEventKind::LeftUp : MouseEventKind::RightUp, at);
+    }
+    void close() {
+        WindowEvent event;
+        event.kind = WindowEvent::Kind::CloseRequested;
+        headless_.window->queue(event);
+    }
+
+    // The orderly shutdown, as when the window closes.
+    void shutdown() { application_.reset(); }
+
+    MainApplication& application() { return *application_; }
+    GameApp& game() { return *application_->game(); }
+    template <typename Screen> Screen* screen() { return dynamic_cast<Screen*>(&game().state()); }
+    HeadlessPlatform& headless() { return headless_; }
+    HeadlessDisplay& display() { return *headless_.display; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    std::string file(const std::string& relative) const {
+        std::ifstream in(folder_ / relative, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Keeps a look at the frame beside the test program, for people reviewing a run.
+    void saveFrame(const std::string& name) const {
+        headless_.display->writeBmp((previous_ / (name + ".bmp")).string());
+    }
+
+private:
+    static int& counter() {
+        static int made = 0;
+        return made;
+    }
+
+    HeadlessPlatform headless_;
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
+    std::unique_ptr<MainApplication> application_;
+};
