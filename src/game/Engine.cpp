@@ -1,0 +1,169 @@
+#include "game/Engine.h"
+#include "2d/Renderer.h"
+#include "application/EngineScreen.h"
+#include "application/GameApp.h"
+#include "game/EnginePlaying.h"
+#include "game/Random.h"
+#include "game/Tile.h"
+#include "io/Values.h"
+#include "io/XmlReader.h"
+#include <cstdio>
+
+Engine::Engine(GameApp& game, std::int32_t mode) : game_(game), mode_(mode) {
+    XmlReader::load("Engine.xml", *this);
+    push(std::make_unique<EnginePlaying>(*this));
+    board_ = std::make_unique<Board>(*this, mode, Random::process());
+    Random::process().seedWithTime(game.clock());
+    board_->generate();
+}
+
+Engine::~Engine() {
+    board_.reset();
+    for (std::unique_ptr<BackGroundAnimation>& background : backgrounds_) {
+        background.reset();
+    }
+    for (std::unique_ptr<EngineScreen>& screen : screens_) {
+        screen.reset();
+    }
+}
+
+void Engine::setAttribute(const std::string& name, const std::string& value) {
+    if (name == "score.rect") {
+        values::toRect(value, scoreRect_);
+    } else if (name == "score.font") {
+        scoreFont_ = value;
+    } else if (name == "time.rect") {
+        values::toRect(value, timeRect_);
+    } else if (name == "time.font") {
+        timeFont_ = value;
+    } else if (name == "joined.rect") {
+        values::toRect(value, joinedRect_);
+    } else if (name == "joined.font") {
+        joinedFont_ = value;
+    } else if (name == "music") {
+        musicName_ = value;
+    }
+}
+
+int Engine::readChild(XmlReader& reader, const std::string& name) {
+    if (name == "Engine") {
+        return reader.readElement(*this);
+    }
+    if (name == "BackGroundAnimation") {
+        auto background = std::make_unique<BackGroundAnimation>();
+        const bool read = reader.readElement(*background);
+        backgrounds_.push_back(std::move(background));
+        return read;
+    }
+    // Passed through on purpose: the element's attributes land on the engine, and its end ends
+    // the engine's current element.
+    return 0;
+}
+
+// The forwards call the top screen last: the screen may replace itself, or the whole game.
+void Engine::keyPressed(const std::string& key) {
+    top().keyPressed(key);
+}
+void Engine::charTyped(char character) {
+    top().charTyped(character);
+}
+void Engine::mouseMoved(Point point) {
+    top().mouseMoved(point);
+}
+void Engine::mousePressed(Point point, const std::string& button) {
+    top().mousePressed(point, button);
+}
+void Engine::mouseReleased(Point point, const std::string& button) {
+    top().mouseReleased(point, button);
+}
+
+void Engine::update(float dt) {
+    // A screen may replace itself in its update; no screen ends the whole game there.
+    top().update(dt);
+    for (std::unique_ptr<BackGroundAnimation>& background : backgrounds_) {
+        background->update(dt);
+    }
+}
+
+void Engine::draw() {
+    if (showBackground_) {
+        for (const std::unique_ptr<BackGroundAnimation>& background : backgrounds_) {
+            background->draw();
+        }
+    }
+    for (std::unique_ptr<EngineScreen>& screen : screens_) {
+        screen->draw();
+    }
+}
+
+void Engine::drawGrid() {
+    Renderer& renderer = Renderer::instance();
+    for (std::int32_t row = 0; row < Board::size; ++row) {
+        for (std::int32_t column = 0; column < Board::size; ++column) {
+            renderer.shiftOrigin(Tile::pixels * column, Tile::pixels * row);
+            board_->tile(column, row).draw();
+            renderer.restoreOrigin();
+        }
+    }
+}
+
+void Engine::drawHud() {
+    joinedFont_.drawText(joinedRect_, joinedText(board_->liveCount(), board_->tileCount()), joinedFlags);
+    scoreFont_.drawText(scoreRect_, scoreText(board_->layoutBonus()), scoreFlags);
+    timeFont_.drawText(timeRect_, timeText(board_->elapsed()), timeFlags);
+}
+
+void Engine::push(std::unique_ptr<EngineScreen> screen) {
+    screens_.push_back(std::move(screen));
+}
+
+void Engine::replaceTop(std::unique_ptr<EngineScreen> screen) {
+    std::unique_ptr<EngineScreen> old = std::move(screens_.back());
+    screens_.back() = std::move(screen);
+    old.reset();
+}
+
+void Engine::pop() {
+    std::unique_ptr<EngineScreen> old = std::move(screens_.back());
+    screens_.pop_back();
+    old.reset();
+}
+
+void Engine::playSound(std::string_view name) {
+    game_.playSound(std::string(name));
+}
+
+void Engine::playMusic() {
+    game_.playMusic(musicName_);
+}
+
+namespace {
+
+// Hundreds, tens and units of a count, the hundreds unbounded.
+std::string threeDigits(std::int32_t n) {
+    const std::int32_t hundreds = n < 100 ? 0 : n / 100;
+    const std::int32_t tens = n % 100 > 9 ? n % 100 / 10 : 0;
+    const std::int32_t units = n % 10;
+    char text[40];
+    std::snprintf(text, sizeof text, "%d%d%d", hundreds, tens, units);
+    return text;
+}
+
+std::string twoDigits(std::int32_t n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+} // namespace
+
+std::string Engine::joinedText(std::int32_t live, std::int32_t tiles) {
+    return threeDigits(live) + "/" + threeDigits(tiles);
+}
+
+std::string Engine::timeText(float elapsed) {
+    const std::int32_t seconds = static_cast<std::int32_t>(elapsed);
+    return twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60);
+}
+
+std::string Engine::scoreText(std::int32_t layoutBonus) {
+    return std::to_string(layoutBonus);
+}

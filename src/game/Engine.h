@@ -1,0 +1,105 @@
+#pragma once
+#include "2d/Point.h"
+#include "2d/Rect.h"
+#include "game/BackGroundAnimation.h"
+#include "game/Board.h"
+#include "game/BoardOwner.h"
+#include "io/Serializable.h"
+#include "media/FontHandle.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class EngineScreen;
+class GameApp;
+
+// One game: the board, the heads-up display, the decorative background animations, the game's
+// music and the stack of in-game screens. Only the top screen gets input and updates; every
+// screen is drawn, from the bottom up. Its look comes from "Engine.xml".
+class Engine : public Serializable, public BoardOwner {
+public:
+    // Reads "Engine.xml", pushes the playing screen, then builds and generates the first level
+    // (which starts the game's music).
+    Engine(GameApp& game, std::int32_t mode);
+    // Tiles first, then the background animations, the screens bottom to top, the fonts.
+    ~Engine() override;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void setAttribute(const std::string& name, const std::string& value) override;
+    // "Engine" is read into the engine and "BackGroundAnimation" appended; any other element is
+    // passed through, so its attributes land on the engine.
+    int readChild(XmlReader& reader, const std::string& name) override;
+
+    // Forwards to the top screen.
+    virtual void keyPressed(const std::string& key);
+    virtual void charTyped(char character);
+    virtual void mouseMoved(Point point);
+    virtual void mousePressed(Point point, const std::string& button);
+    virtual void mouseReleased(Point point, const std::string& button);
+
+    // The top screen updates, then every background animation advances (shown or not).
+    void update(float dt);
+    void draw();
+    // Each tile at its 32 x 32 cell, row by row.
+    void drawGrid();
+    // The connected count, the score and the play time.
+    void drawHud();
+
+    // The stack operations. Screens call them on themselves as the last thing their handler
+    // does: the screen replaced or popped is destroyed at once.
+    void push(std::unique_ptr<EngineScreen> screen);
+    void replaceTop(std::unique_ptr<EngineScreen> screen);
+    void pop();
+
+    // A new level in place.
+    void generate() { board_->generate(); }
+    void reflood() { board_->reflood(); }
+
+    void playSound(std::string_view name) override;
+    void playMusic() override;
+
+    Board& board() { return *board_; }
+    const Board& board() const { return *board_; }
+    GameApp& game() { return game_; }
+    std::int32_t mode() const { return mode_; }
+    bool showBackground() const { return showBackground_; }
+    void toggleBackground() { showBackground_ = !showBackground_; }
+    const std::string& musicName() const { return musicName_; }
+    std::size_t screenCount() const { return screens_.size(); }
+    EngineScreen& top() { return *screens_.back(); }
+    EngineScreen& screen(std::size_t index) { return *screens_[index]; }
+    const std::vector<std::unique_ptr<BackGroundAnimation>>& backgrounds() const { return backgrounds_; }
+    const Rect& scoreRect() const { return scoreRect_; }
+    const Rect& timeRect() const { return timeRect_; }
+    const Rect& joinedRect() const { return joinedRect_; }
+
+    // "lll/ttt": each count as hundreds, tens and units (a count of 1000 or more prints its
+    // hundreds as several digits).
+    static std::string joinedText(std::int32_t live, std::int32_t tiles);
+    // "MM:SS" of the whole seconds played; minutes grow beyond two digits.
+    static std::string timeText(float elapsed);
+    static std::string scoreText(std::int32_t layoutBonus);
+
+    // Alignment of the HUD texts (left or centred, vertically centred).
+    static constexpr std::int32_t joinedFlags = 16;
+    static constexpr std::int32_t scoreFlags = 18;
+    static constexpr std::int32_t timeFlags = 16;
+
+private:
+    bool showBackground_ = true;
+    GameApp& game_;
+    std::vector<std::unique_ptr<BackGroundAnimation>> backgrounds_;
+    std::string musicName_;
+    std::vector<std::unique_ptr<EngineScreen>> screens_;
+    std::int32_t mode_;
+    std::unique_ptr<Board> board_;
+    FontHandle joinedFont_;
+    FontHandle timeFont_;
+    FontHandle scoreFont_;
+    Rect scoreRect_;
+    Rect timeRect_;
+    Rect joinedRect_;
+};

@@ -1,0 +1,149 @@
+#include "game/EngineBlossom.h"
+#include "2d/Renderer.h"
+#include "application/GameApp.h"
+#include "game/Engine.h"
+#include "game/EngineBlossomHS.h"
+#include "game/EngineConfirmation.h"
+#include "game/EngineGiveup.h"
+#include "game/EngineHelp.h"
+#include "game/EnginePlaying.h"
+#include "game/LevelScore.h"
+#include "hiscores/HiScoreSync.h"
+#include "io/Values.h"
+#include "io/XmlReader.h"
+#include "screens/HiScoreState.h"
+#include <string>
+
+namespace {
+
+constexpr std::int32_t centred = 18;
+constexpr std::int32_t leftAligned = 16;
+constexpr std::int32_t rightAligned = 17;
+
+// Moves up to the given points from the remainder into the total; false when nothing remained.
+bool transferFrom(std::int32_t& remainder, std::int32_t& total, std::int32_t points) {
+    if (remainder <= 0) {
+        return false;
+    }
+    const std::int32_t moved = remainder > points ? points : remainder;
+    remainder -= moved;
+    total += moved;
+    return true;
+}
+
+} // namespace
+
+EngineBlossom::EngineBlossom(Engine& engine)
+    : EngineScreen(engine, "EngineBlossom"), totalFont_("comic_red") {
+    engine.game().playSound("blossom");
+    XmlReader::load("EngineBlossom.xml", *this);
+    const LevelScore score = engine.board().score();
+    layoutBonus_ = remainingLayout_ = score.layoutBonus;
+    timeBonus_ = remainingTime_ = score.timeBonus;
+    rotationBonus_ = remainingRotation_ = score.rotationBonus;
+}
+
+void EngineBlossom::setAttribute(const std::string& name, const std::string& value) {
+    if (name == "window.left.top") {
+        values::toPoint(value, windowPosition_);
+    } else if (name == "text.font") {
+        textFont_ = value;
+    } else if (name == "background") {
+        background_ = std::make_unique<AnimationPlayer>(value);
+    } else if (name == "congratulations") {
+        values::toRect(value, congratulationsRect_);
+    } else if (name == "bonus.layout") {
+        values::toRect(value, layoutRect_);
+    } else if (name == "bonus.rotation") {
+        values::toRect(value, rotationRect_);
+    } else if (name == "bonus.time") {
+        values::toRect(value, timeRect_);
+    } else if (name == "totalscore") {
+        values::toRect(value, totalRect_);
+    }
+}
+
+int EngineBlossom::readChild(XmlReader& reader, const std::string& name) {
+    if (name == "EngineBlossom") {
+        return reader.readElement(*this);
+    }
+    return Serializable::readChild(reader, name);
+}
+
+void EngineBlossom::update(float dt) {
+    layout().update(dt);
+    if (transfer() || tallyDone_) {
+        return;
+    }
+    tallyDone_ = true;
+    checkHiScore();
+}
+
+bool EngineBlossom::transfer() {
+    return transferFrom(remainingLayout_, total_, pointsPerUpdate) ||
+           transferFrom(remainingRotation_, total_, pointsPerUpdate) ||
+           transferFrom(remainingTime_, total_, pointsPerUpdate);
+}
+
+void EngineBlossom::checkHiScore() {
+    const std::int32_t mode = engine().mode();
+    // Expert mode has no hiscore table: a name entered there could not be stored.
+    if (mode < 0 || mode >= HiScoreState::tableModes) {
+        return;
+    }
+    HiScoreSync& sync = HiScoreState::loadTables(engine().game());
+    if (total_ > sync.lowestLocalScore(static_cast<std::uint32_t>(mode))) {
+        engine().push(std::make_unique<EngineBlossomHS>(engine(), total_, mode));
+    }
+}
+
+void EngineBlossom::keyPressed(const std::string& key) {
+    if (key == "Space") {
+        onAction("again");
+    } else if (key == "Escape" || key == "M") {
+        onAction("menu");
+    } else if (key == "Q") {
+        onAction("exit");
+    } else if (key == "F1") {
+        onAction("hint");
+    }
+}
+
+void EngineBlossom::onAction(const std::string& action) {
+    Engine& engine = this->engine();
+    if (action == "again") {
+        engine.generate();
+        engine.replaceTop(std::make_unique<EnginePlaying>(engine));
+    } else if (action == "menu") {
+        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "menu"));
+    } else if (action == "exit") {
+        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "exit"));
+    } else if (action == "hint") {
+        engine.push(std::make_unique<EngineHelp>(engine));
+    } else if (action == "giveup") {
+        engine.replaceTop(std::make_unique<EngineGiveup>(engine));
+    }
+}
+
+void EngineBlossom::draw() {
+    engine().drawGrid();
+    engine().drawHud();
+    Renderer& renderer = Renderer::instance();
+    renderer.shiftOrigin(windowPosition_.x, windowPosition_.y);
+    if (background_) {
+        background_->draw();
+    }
+    renderer.restoreOrigin();
+    textFont_.drawText(congratulationsRect_, "CONGRATULATIONS!", centred);
+    drawBonus(layoutRect_, "LAYOUT BONUS:", layoutBonus_);
+    drawBonus(rotationRect_, "ROTATION BONUS:", rotationBonus_);
+    drawBonus(timeRect_, "TIME BONUS:", timeBonus_);
+    totalFont_.drawText(totalRect_, "TOTAL SCORE:", leftAligned);
+    totalFont_.drawText(totalRect_, std::to_string(total_), rightAligned);
+    layout().draw();
+}
+
+void EngineBlossom::drawBonus(const Rect& rect, const char* label, std::int32_t value) {
+    textFont_.drawText(rect, label, leftAligned);
+    textFont_.drawText(rect, std::to_string(value), rightAligned);
+}

@@ -1,0 +1,96 @@
+#include "game/EngineGiveup.h"
+#include "application/GameApp.h"
+#include "game/Engine.h"
+#include "game/EngineConfirmation.h"
+#include "game/EngineHelp.h"
+#include "game/EnginePlaying.h"
+#include "game/Tile.h"
+
+EngineGiveup::EngineGiveup(Engine& engine) : EngineScreen(engine, "EngineGiveup") {
+    const Board& board = engine.board();
+    walk_.push_back(Entry{board.sourceColumn(), board.sourceRow(), Tile::left});
+    solve(Board::Cell{board.sourceColumn(), board.sourceRow()});
+}
+
+void EngineGiveup::draw() {
+    engine().drawGrid();
+    layout().draw();
+}
+
+void EngineGiveup::update(float dt) {
+    Board& board = engine().board();
+    board.updateTiles(dt);
+    stepTimer_ += dt;
+    layout().update(dt);
+    if (stepTimer_ > stepInterval) {
+        stepTimer_ = 0.0f;
+        for (std::int32_t step = 0; step < stepsPerInterval; ++step) {
+            walkStep();
+        }
+        board.reflood();
+    }
+}
+
+void EngineGiveup::solve(Board::Cell cell) {
+    Tile& tile = engine().board().tile(cell.column, cell.row);
+    if (tile.kind() != TileKind::none) {
+        tile.setOrientation(tile.solutionOrientation());
+    }
+}
+
+void EngineGiveup::walkStep() {
+    if (walk_.empty()) {
+        return;
+    }
+    const Board& board = engine().board();
+    Entry& top = walk_.back();
+    const Board::Cell cell{top.column, top.row};
+    visited(cell) = true;
+    if (top.direction != done && board.tile(cell.column, cell.row).isOpen(top.direction)) {
+        // Expert mode wraps the neighbour around the edges as its board does; elsewhere a
+        // neighbour beyond the edge is no neighbour.
+        const Board::Cell next = board.neighbour(cell, top.direction);
+        if (Board::inGrid(next)) {
+            solve(next);
+            if (!visited(next)) {
+                ++top.direction;
+                walk_.push_back(Entry{next.column, next.row, Tile::left});
+                return;
+            }
+        }
+    }
+    ++top.direction;
+    if (top.direction >= done) {
+        walk_.pop_back();
+    }
+}
+
+void EngineGiveup::keyPressed(const std::string& key) {
+    if (key == "Escape" || key == "M") {
+        onAction("menu");
+    } else if (key == "Q") {
+        onAction("exit");
+    } else if (key == "F1") {
+        onAction("hint");
+    } else if (key == "G") {
+        onAction("giveup");
+    } else if (key == "Space") {
+        onAction("again");
+    }
+}
+
+void EngineGiveup::onAction(const std::string& action) {
+    Engine& engine = this->engine();
+    if (action == "menu") {
+        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "menu"));
+    } else if (action == "exit") {
+        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "exit"));
+    } else if (action == "hint") {
+        engine.push(std::make_unique<EngineHelp>(engine));
+    } else if (action == "giveup") {
+        engine.replaceTop(std::make_unique<EngineGiveup>(engine));
+    } else if (action == "again") {
+        engine.generate();
+        engine.replaceTop(std::make_unique<EnginePlaying>(engine));
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+#include "2d/Point.h"
+#include "application/State.h"
+#include "game/BackGroundAnimation.h"
+#include "gui/ActionListener.h"
+#include "gui/Layout.h"
+#include "media/AnimationPlayer.h"
+#include "media/FontHandle.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class HiScoreSync;
+class LockButton;
+
+// The hiscore screen: the local or global table of one mode, ten rows with a second line of
+// country and e-mail, and the synchronisation status. Latching buttons pick the mode and the
+// view; "synchronize" starts the exchange with the server; "menu" leaves. Built after a finished
+// game, it first inserts the new result and highlights it. It fades in over three seconds.
+class HiScoreState : public State, public ActionListener {
+public:
+    // The modes that have tables (easy, normal, hard).
+    static constexpr std::int32_t tableModes = 3;
+    static constexpr std::int32_t noScore = -1;
+
+    // score noScore: nothing to insert. mode: the new result's mode and the mode shown first
+    // (a mode without a table shows the hard table). checkOnly: built only to make sure the
+    // tables are loaded; starts no music and saves nothing.
+    HiScoreState(GameApp& game, std::string name, std::string email, std::string country, std::int32_t score,
+                 std::int32_t mode, bool checkOnly);
+    // Sets the brightness back to full, so a screen left during its fade leaves no dark screen.
+    ~HiScoreState() override;
+
+    // Creates the process-wide hiscore object if needed and loads both hiscore files into it, as
+    // every hiscore screen does when it is built.
+    static HiScoreSync& loadTables(GameApp& game);
+
+    void setAttribute(const std::string& name, const std::string& value) override;
+    int readChild(XmlReader& reader, const std::string& name) override;
+
+    void update(float dt) override;
+    void draw() override;
+    void mouseMoved(Point point) override;
+    void mousePressed(Point point, const std::string& button) override;
+    void mouseReleased(Point point, const std::string& button) override;
+    void onAction(const std::string& action) override;
+
+    // The place, ". " and the name, or twelve hyphens for an empty name.
+    static std::string rowText(std::int32_t place, const std::string& name);
+    // "Country: <country>." and " Email: <email>", each only when given.
+    static std::string secondLine(const std::string& country, const std::string& email);
+    // shown seconds x 85 for three seconds, then 255.
+    static std::int32_t brightnessAt(float shownTime);
+
+    std::int32_t modeShown() const { return modeShown_; }
+    bool localView() const { return localView_; }
+    bool hasNew() const { return hasNew_; }
+    std::optional<std::size_t> newPosition() const { return newPosition_; }
+    std::size_t newRow() const { return newRow_; }
+    float shownTime() const { return shownTime_; }
+    // Is row i drawn with the selected fonts as the new result.
+    bool highlighted(std::size_t row) const;
+    Layout& layout() { return *layout_; }
+
+    static constexpr Point statusPosition{10, 465};
+    static constexpr std::int32_t secondLineIndent = 38;
+    static constexpr std::int32_t secondLineDrop = 29;
+
+private:
+    // Which file is being read: the two accept different elements.
+    enum class Reading { settings, layout };
+
+    void readLayout();
+    void latchModeButtons(std::int32_t mode);
+    void insertNewResult(HiScoreSync& sync, const std::string& name, const std::string& email,
+                         const std::string& country, std::int32_t score);
+    void showMode(std::int32_t mode);
+    void showView(bool local);
+    void drawRows();
+
+    bool checkOnly_;
+    float shownTime_ = 0.0f;
+    AnimationPlayer background_;
+    std::unique_ptr<Layout> layout_;
+    std::int32_t listLength_ = 0;
+    std::int32_t listStep_ = 0;
+    FontHandle listFont_;
+    FontHandle selectedFont_;
+    FontHandle emailCountryFont_;
+    FontHandle grayFont_;
+    Point listLeftUp_;
+    std::int32_t scoreDisplacement_ = 0;
+    bool hasNew_ = false;
+    std::int32_t newMode_;
+    std::vector<std::unique_ptr<BackGroundAnimation>> backgrounds_;
+    std::optional<std::size_t> newPosition_;
+    std::size_t newRow_ = 0;
+    std::int32_t modeShown_;
+    bool localView_ = true;
+    LockButton* easyButton_ = nullptr;
+    LockButton* normalButton_ = nullptr;
+    LockButton* hardButton_ = nullptr;
+    LockButton* localButton_ = nullptr;
+    LockButton* globalButton_ = nullptr;
+    Reading reading_ = Reading::settings;
+};
