@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -29,10 +30,14 @@ public:
     Logger& operator=(const Logger&) = delete;
 
 private:
+    friend struct std::default_delete<Logger>;
+
     Logger();
     ~Logger();
     static Logger& instance();
     void writePiece(std::string_view piece);
+    void writeLocked(std::string_view piece);
+    void writeTallyAndClose();
 
     std::int32_t errors_ = 0;
     std::int32_t warnings_ = 0;

@@ -12,4 +12,6 @@ Stream& MemoryStream::get(char& c) {
     return *this;
 }
 
-bool MemoryStream::atEnd() { return position_ >= text_.size(); }
+bool MemoryStream::atEnd() {
+    return position_ >= text_.size();
+}

@@ -1,8 +1,14 @@
 #include "io/Stream.h"
 
-Stream& Stream::put(char) { return *this; }
-Stream& Stream::get(char&) { return *this; }
-bool Stream::atEnd() { return true; }
+Stream& Stream::put(char) {
+    return *this;
+}
+Stream& Stream::get(char&) {
+    return *this;
+}
+bool Stream::atEnd() {
+    return true;
+}
 void Stream::close() {}
 void Stream::flush() {}
 
@@ -23,7 +29,9 @@ int Stream::read(char* buffer, int count) {
 }
 
 void Stream::seek(long) {}
-bool Stream::isOpen() const { return false; }
+bool Stream::isOpen() const {
+    return false;
+}
 
 void Stream::write(std::string_view text) {
     for (char c : text) {

@@ -1,0 +1,66 @@
+#pragma once
+#include "2d/Renderer.h"
+#include "platform/Display.h"
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class DDSurface;
+
+// The software renderer: draws into its own 640 x 480 XRGB8888 back buffer and hands it to a
+// Display on present. Reads "DDRenderer2D.xml" (attribute "windowed") when constructed and
+// rewrites it on every toggleWindowed.
+class DDRenderer2D : public Renderer {
+public:
+    // The display is used, not owned, and must outlive the renderer.
+    explicit DDRenderer2D(Display& display);
+    ~DDRenderer2D() override;
+
+    void setAttribute(const std::string& name, const std::string& value) override;
+    int readChild(XmlReader& reader, const std::string& name) override;
+
+    ImageToken registerImage(Image& image) override;
+    void unregisterImage(ImageToken token) override;
+    std::unique_ptr<Surface> createSurface(std::int32_t width, std::int32_t height,
+                                           const std::uint8_t* pixels, std::int32_t pitch) override;
+    bool isWindowed() const override { return windowed_; }
+    void toggleWindowed() override;
+    void present() override;
+    void clear() override;
+    void drawSystemText(std::int32_t x, std::int32_t y, std::string_view text) override;
+    void drawRect(const Rect& rect, Colour colour) override;
+    void fillRect(const Rect& rect, Colour colour) override;
+    void drawLine(const Rect& points, Colour colour) override;
+    void setPenStyle(std::int32_t style) override;
+    void setBrightness(std::int32_t step) override;
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
+
+    // The colour-keyed, clipped copy behind Surface::draw.
+    int blit(const DDSurface& surface, Point destination, const Rect& source);
+
+    Rect clipRect() const { return clipStack_.back(); }
+    std::int32_t penStyle() const { return penStyle_; }
+    // The back buffer, 640 x 480 pixels, rows 640 pixels apart.
+    const std::uint32_t* backBuffer() const { return backBuffer_.data(); }
+    std::uint32_t backBufferPixel(std::int32_t x, std::int32_t y) const;
+
+private:
+    void copyOpaqueRuns(const DDSurface& surface, std::int32_t sourceLeft, std::int32_t sourceTop,
+                        std::int32_t sourceRight, std::int32_t sourceBottom, std::int32_t left,
+                        std::int32_t top);
+    void plot(std::int64_t x, std::int64_t y, std::uint32_t colour);
+    bool penDraws(std::int64_t step) const;
+    static bool clipLineToScreen(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1,
+                                 std::int64_t& skippedSteps);
+
+    Display& display_;
+    std::vector<std::uint32_t> backBuffer_;
+    std::vector<std::pair<ImageToken, Image*>> images_;
+    bool windowed_ = true;
+    std::vector<Rect> clipStack_;
+    std::int32_t penStyle_ = 0;
+};

@@ -1,0 +1,82 @@
+#pragma once
+#include "2d/Colour.h"
+#include "2d/Point.h"
+#include "2d/Rect.h"
+#include "2d/Surface.h"
+#include "io/Serializable.h"
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class Image;
+
+// The process-wide 2D drawing interface over a 640 x 480 picture, origin top-left, y downwards.
+// Reached through Renderer::instance(); tests install their own with Renderer::install().
+class Renderer : public Serializable {
+public:
+    using ImageToken = std::uint64_t;
+
+    static constexpr std::int32_t screenWidth = 640;
+    static constexpr std::int32_t screenHeight = 480;
+    // createSurface refuses pictures wider or higher than this.
+    static constexpr std::int32_t largestSurfaceSide = 4096;
+
+    // The installed renderer. Created on first use when none is installed: a DDRenderer2D over
+    // a headless display (the application installs the real one at start-up).
+    static Renderer& instance();
+    // The installed renderer or none; never creates one.
+    static Renderer* existing();
+    // Replaces (and destroys) the installed renderer; returns the new one.
+    static Renderer& install(std::unique_ptr<Renderer> renderer);
+    // Destroys the installed renderer; the next instance() creates a new one.
+    static void destroy();
+
+    // Appends the image to the list the renderer rebuilds after a display switch or a loss.
+    virtual ImageToken registerImage(Image& image) = 0;
+    // Removes that entry; an unknown token is ignored.
+    virtual void unregisterImage(ImageToken token) = 0;
+    // A keyed surface holding a copy of width x height pixels of 3 bytes (blue, green, red);
+    // rows are pitch pixels apart. None (and an error in the log) when a side is not positive or
+    // above largestSurfaceSide.
+    virtual std::unique_ptr<Surface> createSurface(std::int32_t width, std::int32_t height,
+                                                   const std::uint8_t* pixels, std::int32_t pitch) = 0;
+    virtual bool isWindowed() const = 0;
+    // Switches between window and full screen and saves the choice in "DDRenderer2D.xml".
+    virtual void toggleWindowed() = 0;
+    // Shows the back buffer.
+    virtual void present() = 0;
+    // No defined purpose; does nothing and returns true.
+    virtual bool reservedQuery(std::int32_t a, std::int32_t b, std::int32_t c);
+    // No defined purpose; does nothing.
+    virtual void reservedStep();
+    // Fills the whole back buffer with black.
+    virtual void clear() = 0;
+    // White text in the built-in font, top-left at (x, y) in screen coordinates (no origin).
+    virtual void drawSystemText(std::int32_t x, std::int32_t y, std::string_view text) = 0;
+    // The four edges from (x, y) to (x + width, y + height) as lines.
+    virtual void drawRect(const Rect& rect, Colour colour) = 0;
+    // Fills x .. x + width - 1 by y .. y + height - 1 in screen coordinates, with the right and
+    // bottom edges cut to 639 and 479.
+    virtual void fillRect(const Rect& rect, Colour colour) = 0;
+    // A one-pixel line from (x, y) to (width, height), both points shifted by the origin.
+    virtual void drawLine(const Rect& points, Colour colour) = 0;
+    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot; other values are ignored.
+    virtual void setPenStyle(std::int32_t style) = 0;
+    // Scales the shown picture by step / 255 in full screen; does nothing in a window.
+    virtual void setBrightness(std::int32_t step) = 0;
+    // Shifts the rectangle by the origin, cuts it to the current clip and makes it current.
+    virtual void pushClip(const Rect& rect) = 0;
+    // Returns to the previous clip rectangle; the whole screen is never popped.
+    virtual void popClip() = 0;
+
+    // Saves the origin, then moves it by (dx, dy).
+    void shiftOrigin(std::int32_t dx, std::int32_t dy);
+    // Returns to the last saved origin; without one the origin stays.
+    void restoreOrigin();
+    Point origin() const { return origin_; }
+
+private:
+    std::vector<Point> originStack_;
+    Point origin_;
+};

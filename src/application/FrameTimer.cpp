@@ -1,0 +1,81 @@
+#include "application/FrameTimer.h"
+#include "platform/Desktop.h"
+#include "platform/posix/SteadyClock.h"
+
+namespace {
+
+struct TimerValues {
+    std::int64_t frequency = 0;
+    std::int64_t lastCount = 0;
+    float step = 0.0f;
+    bool started = false;
+    bool halted = true;
+    Clock* clock = nullptr;
+    Desktop* desktop = nullptr;
+};
+
+TimerValues& values() {
+    static TimerValues timer;
+    return timer;
+}
+
+Clock& clockInUse() {
+    static SteadyClock realClock;
+    TimerValues& timer = values();
+    return timer.clock ? *timer.clock : realClock;
+}
+
+void startOnFirstUse() {
+    TimerValues& timer = values();
+    if (timer.started) {
+        return;
+    }
+    timer.frequency = clockInUse().frequency();
+    if (timer.frequency <= 0 && timer.desktop) {
+        timer.desktop->showMessageBox("Perfomance counter does not exists", "");
+    }
+    timer.lastCount = clockInUse().counter();
+    timer.started = true;
+}
+
+} // namespace
+
+void FrameTimer::install(Clock* clock, Desktop* desktop) {
+    values().clock = clock;
+    values().desktop = desktop;
+}
+
+void FrameTimer::reset() {
+    startOnFirstUse();
+    values().halted = false;
+}
+
+void FrameTimer::tick() {
+    startOnFirstUse();
+    TimerValues& timer = values();
+    if (timer.halted) {
+        timer.step = 0.0f;
+        return;
+    }
+    const std::int64_t now = clockInUse().counter();
+    if (timer.frequency > 0) {
+        timer.step = static_cast<float>(static_cast<double>(now - timer.lastCount) /
+                                        static_cast<double>(timer.frequency));
+    } else {
+        timer.step = fallbackStep;
+    }
+    timer.lastCount = now;
+}
+
+float FrameTimer::step() {
+    return values().step;
+}
+
+void FrameTimer::destroy() {
+    TimerValues& timer = values();
+    Clock* clock = timer.clock;
+    Desktop* desktop = timer.desktop;
+    timer = TimerValues{};
+    timer.clock = clock;
+    timer.desktop = desktop;
+}

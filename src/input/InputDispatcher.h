@@ -1,0 +1,37 @@
+#pragma once
+#include "2d/Point.h"
+#include "input/MouseEventKind.h"
+#include <list>
+#include <memory>
+
+class KeyListener;
+class MouseListener;
+
+// Translates what the platform reports (virtual-key transitions, mouse events in client pixels)
+// into key names, typed characters and mouse calls, and delivers each to every registered
+// listener in registration order. A listener may unregister itself from inside its callback.
+class InputDispatcher {
+public:
+    static InputDispatcher& instance();
+    // The dispatcher if one exists; listeners destroyed after shutdown find none.
+    static InputDispatcher* existing();
+    static void destroy();
+
+    void addMouseListener(MouseListener* listener);
+    void removeMouseListener(MouseListener* listener);
+    void addKeyListener(KeyListener* listener);
+    void removeKeyListener(KeyListener* listener);
+
+    // One key transition with the Shift and Caps Lock state of the moment it happened.
+    void keyEvent(int code, bool down, bool shift, bool capsLock);
+    // One mouse event at a position relative to the client area's top-left corner. Points
+    // outside the client area are not delivered; the right and bottom edges are inclusive.
+    void mouseEvent(MouseEventKind kind, Point client, int clientWidth, int clientHeight, int wheel = 0);
+
+private:
+    template <typename Listener, typename Call> void each(std::list<Listener*>& listeners, Call call);
+    void mouseButton(MouseEventKind kind, Point point);
+
+    std::list<MouseListener*> mouseListeners_;
+    std::list<KeyListener*> keyListeners_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+#include "io/Stream.h"
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Reads a file in blocks of 4096 bytes and hands them out one character at a time. Other
+// readers may open the same file meanwhile; writers may not (see OpenFileRegistry).
+class FileReader : public Stream {
+public:
+    static constexpr std::size_t BufferSize = 4096;
+
+    // Opens an existing file; on failure the reader is closed and "Cant open file" is logged.
+    explicit FileReader(const std::string& path);
+    ~FileReader() override;
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    Stream& get(char& c) override;
+    // Refills the buffer itself when it is exhausted, so it tells whether the next get delivers.
+    bool atEnd() override;
+    void close() override;
+    void seek(long position) override;
+    bool isOpen() const override;
+
+private:
+    bool hasUnread() const { return position_ < valid_; }
+    void refill();
+
+    std::FILE* file_ = nullptr;
+    std::string registryKey_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t valid_ = 0;
+    bool ended_ = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include "2d/Rect.h"
+#include "2d/Renderer.h"
+#include "2d/Surface.h"
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Bitmap;
+
+// One ".bmp" picture cut into rectangles, with one surface per distinct rectangle. Registered
+// with the Renderer for its whole life, which may drop and rebuild the surfaces at any time:
+// fetch them through frameSurface each time you draw.
+class Image {
+public:
+    Image();
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    void setFileName(std::string fileName) { fileName_ = std::move(fileName); }
+    const std::string& fileName() const { return fileName_; }
+
+    // Appends a frame showing the rectangle; equal rectangles share one entry (and surface).
+    void addRect(const Rect& rect);
+    // Reads the picture and appends one surface (or none) per rectangle. A file that does not
+    // open, a name without ".bmp" or a picture the decoder refuses gives no surfaces.
+    void load();
+    // Destroys every surface; name, rectangles and frames stay.
+    void releaseSurfaces();
+    void reload();
+
+    std::size_t frameCount() const { return frames_.size(); }
+    std::size_t rectCount() const { return rects_.size(); }
+    std::size_t surfaceCount() const { return surfaces_.size(); }
+    // The surface of frame i, or none (no such frame, not loaded, or not creatable).
+    Surface* frameSurface(std::size_t i) const;
+
+private:
+    static std::unique_ptr<Surface> createSurface(Renderer& renderer, const Rect& rect, const Bitmap& bitmap);
+
+    std::vector<std::unique_ptr<Surface>> surfaces_;
+    std::string fileName_;
+    std::vector<Rect> rects_;
+    std::vector<std::uint32_t> frames_;
+    Renderer::ImageToken registration_ = 0;
+};

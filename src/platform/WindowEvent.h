@@ -1,0 +1,19 @@
+#pragma once
+#include "2d/Point.h"
+#include "input/MouseEventKind.h"
+
+// One thing that happened to the game's window, as the shell sees it.
+struct WindowEvent {
+    enum class Kind { Key, Mouse, MouseLeft, CloseRequested, ToggleFullscreen };
+    Kind kind = Kind::Key;
+    // Key: the virtual-key code (Windows numbering), the transition and the modifier state of
+    // the moment the key changed.
+    int keyCode = 0;
+    bool down = false;
+    bool shift = false;
+    bool capsLock = false;
+    // Mouse: the kind and the position in pixels of the 640 x 480 client area.
+    MouseEventKind mouse = MouseEventKind::Other;
+    Point position;
+    int wheel = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/WindowSystem.h"
+#include <deque>
+#include <string>
+
+// A window that exists only in memory: tests queue the events it reports.
+class HeadlessWindowSystem : public WindowSystem {
+public:
+    explicit HeadlessWindowSystem(bool canOpen = true) : canOpen_(canOpen) {}
+    bool open(const std::string& caption) override;
+    bool pollEvent(WindowEvent& event) override;
+    void showSystemCursor(bool shown) override;
+
+    void queue(const WindowEvent& event) { events_.push_back(event); }
+    bool isOpen() const { return open_; }
+    const std::string& caption() const { return caption_; }
+    bool systemCursorShown() const { return cursorShown_; }
+
+private:
+    bool canOpen_;
+    bool open_ = false;
+    bool cursorShown_ = true;
+    std::string caption_;
+    std::deque<WindowEvent> events_;
+};

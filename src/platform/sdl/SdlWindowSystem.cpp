@@ -1,0 +1,118 @@
+#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/SdlKeyCodes.h"
+
+namespace {
+constexpr int clientWidth = 640;
+constexpr int clientHeight = 480;
+} // namespace
+
+SdlWindowSystem::~SdlWindowSystem() {
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlWindowSystem::open(const std::string& caption) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    videoStarted_ = true;
+    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
+                               clientHeight, SDL_WINDOW_SHOWN);
+    if (!window_) {
+        return false;
+    }
+    // The game computes typed characters itself from key codes and modifiers.
+    SDL_StopTextInput();
+    return true;
+}
+
+bool SdlWindowSystem::pollEvent(WindowEvent& event) {
+    if (!window_) {
+        return false;
+    }
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl)) {
+        if (translate(sdl, event)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlWindowSystem::showSystemCursor(bool shown) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SdlWindowSystem::translate(const SDL_Event& sdl, WindowEvent& event) {
+    event = WindowEvent{};
+    switch (sdl.type) {
+    case SDL_QUIT:
+        event.kind = WindowEvent::Kind::CloseRequested;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (sdl.window.event == SDL_WINDOWEVENT_LEAVE) {
+            event.kind = WindowEvent::Kind::MouseLeft;
+            return true;
+        }
+        return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return translateKey(sdl.key, event);
+    case SDL_MOUSEMOTION:
+        event.kind = WindowEvent::Kind::Mouse;
+        event.mouse = MouseEventKind::Move;
+        event.position = {sdl.motion.x, sdl.motion.y};
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = sdl.type == SDL_MOUSEBUTTONDOWN;
+        event.kind = WindowEvent::Kind::Mouse;
+        event.position = {sdl.button.x, sdl.button.y};
+        if (sdl.button.button == SDL_BUTTON_LEFT) {
+            event.mouse = down ? MouseEventKind::LeftDown : MouseEventKind::LeftUp;
+        } else if (sdl.button.button == SDL_BUTTON_RIGHT) {
+            event.mouse = down ? MouseEventKind::RightDown : MouseEventKind::RightUp;
+        } else if (sdl.button.button == SDL_BUTTON_MIDDLE) {
+            event.mouse = down ? MouseEventKind::MiddleDown : MouseEventKind::MiddleUp;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    case SDL_MOUSEWHEEL: {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        event.kind = WindowEvent::Kind::Mouse;
+        event.mouse = MouseEventKind::Wheel;
+        event.position = {x, y};
+        event.wheel = sdl.wheel.y;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool SdlWindowSystem::translateKey(const SDL_KeyboardEvent& key, WindowEvent& event) {
+    const bool down = key.type == SDL_KEYDOWN;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    if (alt && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)) {
+        // The accelerator: it switches the display and is not a key press for the game.
+        if (!down || key.repeat) {
+            return false;
+        }
+        event.kind = WindowEvent::Kind::ToggleFullscreen;
+        return true;
+    }
+    event.kind = WindowEvent::Kind::Key;
+    event.keyCode = virtualKeyCode(key.keysym.sym);
+    event.down = down;
+    event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    event.capsLock = (key.keysym.mod & KMOD_CAPS) != 0;
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/WindowSystem.h"
+#include <SDL.h>
+
+// The game's window on SDL. The display draws into the SDL window this object owns.
+class SdlWindowSystem : public WindowSystem {
+public:
+    ~SdlWindowSystem() override;
+    bool open(const std::string& caption) override;
+    bool pollEvent(WindowEvent& event) override;
+    void showSystemCursor(bool shown) override;
+
+    // The window, or none before a successful open.
+    SDL_Window* window() const { return window_; }
+
+private:
+    bool translate(const SDL_Event& sdl, WindowEvent& event);
+    bool translateKey(const SDL_KeyboardEvent& key, WindowEvent& event);
+
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+};

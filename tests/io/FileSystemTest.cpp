@@ -1,0 +1,183 @@
+#include "io/FileSystem.h"
+#include "IoFolderTest.h"
+#include "io/FileReader.h"
+#include <filesystem>
+
+namespace {
+
+std::string readAll(Stream& stream) {
+    std::string text;
+    char c = 0;
+    while (!stream.atEnd()) {
+        stream.get(c);
+        text.push_back(c);
+    }
+    return text;
+}
+
+std::string cantOpen(const std::string& path) {
+    return "Error:Cant open file " + path + "\r\n";
+}
+
+} // namespace
+
+// The four data folders of an installed game, registered in the game's order.
+class FileSystemTest : public IoFolderTest {
+protected:
+    void SetUp() override {
+        IoFolderTest::SetUp();
+        for (const char* folder : {"./config/", "./data/", "./sound/", "./images/"}) {
+            std::filesystem::create_directory(folder);
+            FileSystem::instance().addSearchDirectory(folder);
+        }
+    }
+
+    static std::unique_ptr<Stream> open(std::string_view name, std::string_view mode) {
+        return FileSystem::instance().open(name, mode);
+    }
+};
+
+TEST_F(FileSystemTest, FileInTheFirstFolderOpensAtOnceWithoutLogging) {
+    writeFile("config/Engine.xml", "<Engine/>");
+    auto stream = open("Engine.xml", "read");
+    ASSERT_TRUE(stream);
+    EXPECT_TRUE(stream->isOpen());
+    EXPECT_EQ(readAll(*stream), "<Engine/>");
+    EXPECT_FALSE(std::filesystem::exists("gamelog.log"));
+}
+
+TEST_F(FileSystemTest, EarlierFolderWinsAndEveryFolderTriedBeforeIsLogged) {
+    writeFile("data/both.anm", "from data");
+    writeFile("images/both.anm", "from images");
+    writeFile("images/only.bmp", "from images");
+
+    auto both = open("both.anm", "read");
+    ASSERT_TRUE(both);
+    EXPECT_EQ(readAll(*both), "from data");
+    EXPECT_EQ(log(), cantOpen("./config/both.anm"));
+
+    auto only = open("only.bmp", "read");
+    ASSERT_TRUE(only);
+    EXPECT_EQ(readAll(*only), "from images");
+    EXPECT_EQ(log(), cantOpen("./config/both.anm") + cantOpen("./config/only.bmp") +
+                         cantOpen("./data/only.bmp") + cantOpen("./sound/only.bmp"));
+}
+
+TEST_F(FileSystemTest, FileFoundNowhereLogsEveryFolderAndTheTallyCountsThem) {
+    EXPECT_FALSE(open("missing.wav", "read"));
+    Logger::shutdown();
+    EXPECT_EQ(log(), cantOpen("./config/missing.wav") + cantOpen("./data/missing.wav") +
+                         cantOpen("./sound/missing.wav") + cantOpen("./images/missing.wav") +
+                         "Info:Errors:4   Warnings:0   ");
+}
+
+TEST_F(FileSystemTest, WriteNeverCreatesAFileThatExistsNowhere) {
+    EXPECT_FALSE(open("hiscore.xml", "write"));
+    EXPECT_EQ(occurrences(log(), "Error:Cant open file ./"), 4);
+    for (const char* folder : {"config", "data", "sound", "images"}) {
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << folder;
+    }
+}
+
+TEST_F(FileSystemTest, WriteRewritesTheFileWhereItWasFound) {
+    writeFile("sound/DDRenderer2D.xml", "old settings that are longer");
+    {
+        auto stream = open("DDRenderer2D.xml", "write");
+        ASSERT_TRUE(stream);
+        stream->write("new");
+    }
+    EXPECT_EQ(readFile("sound/DDRenderer2D.xml"), "new");
+    EXPECT_FALSE(std::filesystem::exists("config/DDRenderer2D.xml"));
+    EXPECT_FALSE(std::filesystem::exists("data/DDRenderer2D.xml"));
+}
+
+TEST_F(FileSystemTest, CreateMakesTheFileInTheFirstFolder) {
+    {
+        auto stream = open("made.txt", "create");
+        ASSERT_TRUE(stream);
+        stream->write("made");
+    }
+    EXPECT_EQ(readFile("config/made.txt"), "made");
+    EXPECT_FALSE(std::filesystem::exists("gamelog.log"));
+}
+
+TEST_F(FileSystemTest, UnknownModesOpenNothingAndLogNothing) {
+    writeFile("config/a.xml", "a");
+    for (const char* mode : {"", "Read", "read ", "append", "w"}) {
+        EXPECT_FALSE(open("a.xml", mode)) << '"' << mode << '"';
+    }
+    EXPECT_FALSE(std::filesystem::exists("gamelog.log"));
+    EXPECT_EQ(readFile("config/a.xml"), "a");
+}
+
+TEST_F(FileSystemTest, TheBareNameAloneIsNeverTried) {
+    writeFile("beside.xml", "in the current folder");
+    EXPECT_FALSE(open("beside.xml", "read"));
+    FileSystem::destroy();
+    EXPECT_FALSE(FileSystem::instance().open("beside.xml", "read"));
+}
+
+TEST_F(FileSystemTest, AFolderIsNoFile) {
+    std::filesystem::create_directory("config/cache.xml");
+    writeFile("data/cache.xml", "file");
+    auto stream = open("cache.xml", "read");
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(readAll(*stream), "file");
+    EXPECT_FALSE(FileSystem::openPath("config/cache.xml", "write"));
+    EXPECT_FALSE(FileSystem::openPath("config/cache.xml", "create"));
+    EXPECT_TRUE(std::filesystem::is_directory("config/cache.xml"));
+    EXPECT_EQ(log(),
+              cantOpen("./config/cache.xml") + cantOpen("config/cache.xml") + cantOpen("config/cache.xml"));
+}
+
+// The hiscore loading opens the table for reading and may ask to save it before it is done; the
+// file must never be rewritten underneath its reader.
+TEST_F(FileSystemTest, AFileOpenForReadingCannotBeOpenedForWriting) {
+    writeFile("config/hiscore.xml", "table");
+    auto reader = open("hiscore.xml", "read");
+    ASSERT_TRUE(reader);
+
+    EXPECT_FALSE(open("hiscore.xml", "write"));
+    EXPECT_EQ(occurrences(log(), "Error:Cant open file ./"), 4);
+    EXPECT_EQ(occurrences(log(), cantOpen("./config/hiscore.xml")), 1);
+    for (const char* samePath :
+         {"./config/hiscore.xml", "config/hiscore.xml", "config/../config/./hiscore.xml"}) {
+        EXPECT_FALSE(FileSystem::openPath(samePath, "write")) << samePath;
+        EXPECT_FALSE(FileSystem::openPath(samePath, "create")) << samePath;
+    }
+    const std::string absolute = std::filesystem::absolute("config/hiscore.xml").string();
+    EXPECT_FALSE(FileSystem::openPath(absolute, "write"));
+    EXPECT_EQ(occurrences(log(), "Cant open file"), 4 + 7);
+
+    auto secondReader = open("hiscore.xml", "read");
+    ASSERT_TRUE(secondReader);
+    EXPECT_EQ(readAll(*secondReader), "table");
+    EXPECT_EQ(readAll(*reader), "table");
+
+    reader.reset();
+    EXPECT_FALSE(open("hiscore.xml", "write")) << "a second reader still holds it";
+    secondReader->close();
+    auto writer = open("hiscore.xml", "write");
+    ASSERT_TRUE(writer);
+    writer->write("saved");
+    writer.reset();
+    EXPECT_EQ(readFile("config/hiscore.xml"), "saved");
+}
+
+TEST_F(FileSystemTest, OneWriterAtATimeAndReadersSeeTheLastCompleteSave) {
+    writeFile("config/hiscore.xml", "old");
+    auto writer = open("hiscore.xml", "write");
+    ASSERT_TRUE(writer);
+    writer->write("new");
+    writer->flush();
+    EXPECT_FALSE(FileSystem::openPath("./config/hiscore.xml", "write"));
+
+    auto reader = FileSystem::openPath("./config/hiscore.xml", "read");
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(readAll(*reader), "old");
+    reader.reset();
+
+    writer->close();
+    EXPECT_EQ(readFile("config/hiscore.xml"), "new");
+    EXPECT_TRUE(FileSystem::openPath("./config/hiscore.xml", "write"));
+}

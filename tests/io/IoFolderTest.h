@@ -1,0 +1,63 @@
+#pragma once
+#include "io/FileSystem.h"
+#include "io/Logger.h"
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <string>
+
+// Runs each test inside a fresh empty folder that is the current directory, so "gamelog.log"
+// and every relative path belong to that test alone. The log and the file system start anew.
+class IoFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("gridbloom-io-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+
+    void TearDown() override {
+        Logger::shutdown();
+        FileSystem::destroy();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    static void writeFile(const std::string& path, const std::string& content) {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << content;
+    }
+
+    static std::string readFile(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    static std::string log() { return readFile("gamelog.log"); }
+
+    static int occurrences(const std::string& text, const std::string& part) {
+        int count = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+            ++count;
+        }
+        return count;
+    }
+
+    // Distinct bytes at every position, so a byte delivered twice or skipped shows.
+    static std::string pattern(std::size_t size) {
+        std::string text(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            text[i] = static_cast<char>('a' + (i * 7 + i / 26) % 26);
+        }
+        return text;
+    }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path folder_;
+};

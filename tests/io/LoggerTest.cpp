@@ -1,0 +1,86 @@
+#include "io/Logger.h"
+#include "IoFolderTest.h"
+#include <climits>
+#include <filesystem>
+#include <thread>
+
+using LoggerTest = IoFolderTest;
+
+TEST_F(LoggerTest, RunWithoutMessagesLeavesOnlyTheTally) {
+    EXPECT_FALSE(std::filesystem::exists("gamelog.log"));
+    Logger::shutdown();
+    EXPECT_EQ(log(), "Info:Errors:0   Warnings:0   ");
+}
+
+TEST_F(LoggerTest, PrefixesPiecesAndTallyFollowOneAnother) {
+    Logger::error() << "Cant install hook procedure on keyboard";
+    Logger::error() << "Cant install hook procedure on mouse";
+    Logger& logger = Logger::info() << "level " << 12 << " of " << -3 << " " << INT32_MIN << "\n";
+    EXPECT_EQ(logger.errorCount(), 2);
+    Logger::shutdown();
+    EXPECT_EQ(log(), "Error:Cant install hook procedure on keyboardError:Cant install hook procedure on mouse"
+                     "Info:level 12 of -3 -2147483648\nInfo:Errors:2   Warnings:0   ");
+}
+
+TEST_F(LoggerTest, LocatedMessagesHaveTheirFixedForm) {
+    Logger::located(Logger::info(), ".\\src\\application\\SdlApplication", 29, "Application started");
+    Logger::located(Logger::error(), ".\\src\\2d\\DDRenderer2D", 406, "CreateSurface failed");
+    EXPECT_EQ(log(), "Info: File:\".\\src\\application\\SdlApplication\" Line:29   \"Application started\"\n"
+                     "Error: File:\".\\src\\2d\\DDRenderer2D\" Line:406   \"CreateSurface failed\"\n");
+}
+
+TEST_F(LoggerTest, FirstMessageReplacesTheOldLogAndEachPieceIsOnDiskAtOnce) {
+    writeFile("gamelog.log", "the previous run's log, longer than the new one");
+    Logger::error() << "Cant open file "
+                    << "x"
+                    << "\r\n";
+    EXPECT_EQ(log(), "Error:Cant open file x\r\n");
+    Logger::info() << "more";
+    EXPECT_EQ(log(), "Error:Cant open file x\r\nInfo:more");
+}
+
+TEST_F(LoggerTest, AMessageAfterShutdownStartsANewLog) {
+    Logger::error() << "first run";
+    Logger::shutdown();
+    Logger& logger = Logger::info() << "second run";
+    EXPECT_EQ(log(), "Info:second run");
+    EXPECT_EQ(logger.errorCount(), 0);
+}
+
+TEST_F(LoggerTest, TextEndsAtItsFirstZeroByteAndNullIsNothing) {
+    const char* none = nullptr;
+    Logger::info() << std::string_view("ab\0cd", 5) << none << "!";
+    EXPECT_EQ(log(), "Info:ab!");
+}
+
+TEST_F(LoggerTest, WithoutAFileLoggingIsSilentButErrorsAreCounted) {
+    std::filesystem::create_directory("gamelog.log");
+    Logger::error() << "lost";
+    Logger& logger = Logger::error() << "lost too" << 5;
+    EXPECT_EQ(logger.errorCount(), 2);
+    Logger::shutdown();
+    EXPECT_TRUE(std::filesystem::is_directory("gamelog.log"));
+}
+
+TEST_F(LoggerTest, TwoThreadsLoggingAtOnceLoseNoCountAndNoPiece) {
+    constexpr int messages = 2000;
+    auto logMany = [](const char* name) {
+        for (int i = 0; i < messages; ++i) {
+            Logger::error() << name << i << "\n";
+        }
+    };
+    std::thread first(logMany, "<first>");
+    std::thread second(logMany, "<second>");
+    first.join();
+    second.join();
+
+    Logger& logger = Logger::info();
+    EXPECT_EQ(logger.errorCount(), 2 * messages);
+    Logger::shutdown();
+    const std::string text = log();
+    EXPECT_EQ(occurrences(text, "Error:"), 2 * messages);
+    EXPECT_EQ(occurrences(text, "<first>"), messages);
+    EXPECT_EQ(occurrences(text, "<second>"), messages);
+    EXPECT_EQ(occurrences(text, "\n"), 2 * messages);
+    EXPECT_TRUE(text.ends_with("Info:Errors:4000   Warnings:0   "));
+}
