@@ -105,6 +105,7 @@ TEST_F(ImageTest, PicturesThatGiveNoSurfaces) {
 TEST_F(ImageTest, EmptyRectanglesKeepTheirPlaceAsNone) {
     const BmpSpec picture = gradient(6, 6);
     writeFile("pic.bmp", makeBmp(picture));
+    const std::int32_t before = Logger::info().errorCount();
     Image image;
     image.setFileName("pic.bmp");
     image.addRect({0, 0, 0, 6});
@@ -116,7 +117,7 @@ TEST_F(ImageTest, EmptyRectanglesKeepTheirPlaceAsNone) {
     ASSERT_NE(image.frameSurface(1), nullptr);
     EXPECT_EQ(image.frameSurface(2), nullptr);
     expectCut(*image.frameSurface(1), picture, 2, 2);
-    EXPECT_EQ(Logger::info().errorCount(), 2);
+    EXPECT_EQ(Logger::info().errorCount() - before, 2);
 }
 
 TEST_F(ImageTest, RectanglesReachingOutsideThePictureAreTransparentThere) {
