@@ -31,7 +31,9 @@ std::string KeyNames::name(int code) {
         return std::string(1, static_cast<char>(code));
     }
     if (isFunctionKey(code)) {
-        return "F" + std::to_string(code - 111);
+        std::string name = "F";
+        name += std::to_string(code - 111);
+        return name;
     }
     for (const auto& [keyCode, keyName] : namedKeys) {
         if (keyCode == code) {

@@ -8,7 +8,8 @@
 // Turns a bare file name into an open stream by trying each search folder in order.
 // Modes: "read" (FileReader), "write" (an existing file only, replaced atomically on close),
 // "create" (creates or truncates). Each folder that does not give a stream logs
-// "Cant open file <path>".
+// "Cant open file <path>"; an unknown mode tries no file and logs nothing. A file that a
+// FileReader holds open cannot be opened for "write" or "create" meanwhile.
 class FileSystem {
 public:
     static FileSystem& instance();

@@ -117,6 +117,6 @@ void FileWriter::finishSave() {
     }
     if (failed_) {
         fs::remove(temporary_, error);
-        Logger::error() << "Cant save file " << path_ << ", it keeps its previous content\r\n";
+        Logger::error() << "Cant save file " << path_ << "\r\n";
     }
 }

@@ -106,7 +106,10 @@ TEST_F(FileWriterTest, WriteModeOpensOnlyAnExistingFile) {
     writer.close();
     EXPECT_FALSE(fs::exists("hiscore.xml"));
     EXPECT_FALSE(anyTemporaryFile());
-    EXPECT_EQ(log(), "Error:Cant open file hiscore.xml\r\n");
+    FileWriter intoMissingFolder("missing/made.xml", "create");
+    EXPECT_FALSE(intoMissingFolder.isOpen());
+    EXPECT_FALSE(fs::exists("missing"));
+    EXPECT_EQ(log(), "Error:Cant open file hiscore.xml\r\nError:Cant open file missing/made.xml\r\n");
 }
 
 TEST_F(FileWriterTest, TheOldFileStaysWholeUntilTheSaveIsComplete) {
@@ -137,7 +140,6 @@ TEST_F(FileWriterTest, AFailedWriteKeepsTheOldFileAndIsLogged) {
 // A real failure of the operating system's writes: the file size limit stands for a full disk.
 TEST_F(FileWriterTest, AFileTooLargeForTheDiskKeepsTheOldFile) {
     writeFile("hiscore.xml", "the previous table");
-    writeFile("gamelog.log", "");
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit previousLimit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
@@ -177,7 +179,7 @@ TEST_F(FileWriterTest, AFailedReplaceRemovesTheTemporaryFileAndIsLogged) {
     writer.close();
     EXPECT_TRUE(fs::is_directory("hiscore.xml/occupied"));
     EXPECT_FALSE(anyTemporaryFile());
-    EXPECT_EQ(log(), "Error:Cant save file hiscore.xml, it keeps its previous content\r\n");
+    EXPECT_EQ(log(), "Error:Cant save file hiscore.xml\r\n");
 }
 
 TEST_F(FileWriterTest, AStaleTemporaryFileFromAnInterruptedSaveIsReplaced) {
