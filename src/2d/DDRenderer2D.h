@@ -49,10 +49,13 @@ public:
     std::uint32_t backBufferPixel(std::int32_t x, std::int32_t y) const;
 
 private:
-    void plot(std::int32_t x, std::int32_t y, std::uint32_t colour);
-    bool penDraws(std::int32_t step) const;
-    void applyDisplayMode();
-    void saveSettings();
+    void copyOpaqueRuns(const DDSurface& surface, std::int32_t sourceLeft, std::int32_t sourceTop,
+                        std::int32_t sourceRight, std::int32_t sourceBottom, std::int32_t left,
+                        std::int32_t top);
+    void plot(std::int64_t x, std::int64_t y, std::uint32_t colour);
+    bool penDraws(std::int64_t step) const;
+    static bool clipLineToScreen(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1,
+                                 std::int64_t& skippedSteps);
 
     Display& display_;
     std::vector<std::uint32_t> backBuffer_;

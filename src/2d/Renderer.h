@@ -19,6 +19,8 @@ public:
 
     static constexpr std::int32_t screenWidth = 640;
     static constexpr std::int32_t screenHeight = 480;
+    // createSurface refuses pictures wider or higher than this.
+    static constexpr std::int32_t largestSurfaceSide = 4096;
 
     // The installed renderer. Created on first use when none is installed: a DDRenderer2D over
     // a headless display (the application installs the real one at start-up).
@@ -35,7 +37,8 @@ public:
     // Removes that entry; an unknown token is ignored.
     virtual void unregisterImage(ImageToken token) = 0;
     // A keyed surface holding a copy of width x height pixels of 3 bytes (blue, green, red);
-    // rows are pitch pixels apart. None (and an error in the log) when the size is not positive.
+    // rows are pitch pixels apart. None (and an error in the log) when a side is not positive or
+    // above largestSurfaceSide.
     virtual std::unique_ptr<Surface> createSurface(std::int32_t width, std::int32_t height,
                                                    const std::uint8_t* pixels, std::int32_t pitch) = 0;
     virtual bool isWindowed() const = 0;

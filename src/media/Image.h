@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class Bitmap;
+
 // One ".bmp" picture cut into rectangles, with one surface per distinct rectangle. Registered
 // with the Renderer for its whole life, which may drop and rebuild the surfaces at any time:
 // fetch them through frameSurface each time you draw.
@@ -37,6 +39,8 @@ public:
     Surface* frameSurface(std::size_t i) const;
 
 private:
+    static std::unique_ptr<Surface> createSurface(Renderer& renderer, const Rect& rect, const Bitmap& bitmap);
+
     std::vector<std::unique_ptr<Surface>> surfaces_;
     std::string fileName_;
     std::vector<Rect> rects_;

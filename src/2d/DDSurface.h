@@ -1,0 +1,53 @@
+#pragma once
+#include "2d/Surface.h"
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class DDRenderer2D;
+
+// A surface of DDRenderer2D: XRGB8888 pixels with the magenta key. The opaque pixels of every
+// row are found once, at creation, as runs, and packed one after the other, so that a blit is a
+// memcpy per run from memory it reads straight through.
+class DDSurface : public Surface {
+public:
+    static constexpr std::uint32_t colourKey = 0x00FF00FF;
+
+    // A run of opaque pixels: columns start .. start + length - 1 of a row, whose pixels begin at
+    // opaquePixels() + packedAt.
+    struct Run {
+        std::int32_t row;
+        std::int32_t start;
+        std::int32_t length;
+        std::uint32_t packedAt;
+    };
+
+    DDSurface(DDRenderer2D& renderer, std::int32_t width, std::int32_t height,
+              std::vector<std::uint32_t> pixels);
+
+    int draw(Point destination, const Rect& source, int opacity) override;
+    std::int32_t width() const override { return width_; }
+    std::int32_t height() const override { return height_; }
+    Colour readPixel(std::int32_t x, std::int32_t y) const override;
+
+    const std::uint32_t* opaquePixels() const { return packed_.data(); }
+    // The runs of the rows first .. last - 1, row by row, left to right.
+    std::span<const Run> runs(std::int32_t first, std::int32_t last) const {
+        return {runs_.data() + rowRuns_[first], runs_.data() + rowRuns_[last]};
+    }
+
+private:
+    const std::uint32_t* row(std::int32_t y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
+    void findOpaqueRuns();
+
+    DDRenderer2D& renderer_;
+    std::int32_t width_;
+    std::int32_t height_;
+    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> packed_;
+    std::vector<Run> runs_;
+    // Index into runs_ of each row's first run; height + 1 entries.
+    std::vector<std::uint32_t> rowRuns_;
+};

@@ -1,0 +1,207 @@
+#include "media/Image.h"
+#include "2d/RenderFolderTest.h"
+#include "BmpFixture.h"
+
+namespace {
+Colour colourOf(std::uint32_t p) {
+    return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+            static_cast<std::uint8_t>(p)};
+}
+
+// Every pixel of the surface equals the picture's pixel at offset + (x, y).
+void expectCut(const Surface& surface, const BmpSpec& picture, std::int32_t left, std::int32_t top) {
+    int wrong = 0;
+    for (std::int32_t y = 0; y < surface.height(); ++y) {
+        for (std::int32_t x = 0; x < surface.width(); ++x) {
+            const std::uint32_t p =
+                picture.pixels[static_cast<std::size_t>((top + y) * picture.width + left + x)];
+            wrong += surface.readPixel(x, y) == colourOf(p) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+} // namespace
+
+class ImageTest : public RenderFolderTest {
+protected:
+    void SetUp() override {
+        RenderFolderTest::SetUp();
+        startRenderer();
+    }
+};
+
+TEST_F(ImageTest, EqualRectanglesShareOneSurface) {
+    const BmpSpec picture = gradient(8, 6);
+    writeFile("pic.bmp", makeBmp(picture));
+    Image image;
+    image.setFileName("pic.bmp");
+    image.addRect({0, 0, 4, 3});
+    image.addRect({4, 3, 4, 3});
+    image.addRect({0, 0, 4, 3});
+    EXPECT_EQ(image.frameCount(), 3u);
+    EXPECT_EQ(image.rectCount(), 2u);
+    EXPECT_EQ(image.frameSurface(0), nullptr);
+    image.load();
+    EXPECT_EQ(image.surfaceCount(), 2u);
+    ASSERT_NE(image.frameSurface(0), nullptr);
+    EXPECT_EQ(image.frameSurface(0), image.frameSurface(2));
+    EXPECT_NE(image.frameSurface(0), image.frameSurface(1));
+    EXPECT_EQ(image.frameSurface(3), nullptr);
+    expectCut(*image.frameSurface(0), picture, 0, 0);
+    expectCut(*image.frameSurface(1), picture, 4, 3);
+}
+
+TEST_F(ImageTest, DepthsAndRowOrdersGiveTheSameSurfaces) {
+    // Width 5: 24-bit rows of 15 bytes are padded to 16.
+    const BmpSpec picture = gradient(5, 4);
+    BmpSpec deep = picture;
+    deep.bitsPerPixel = 32;
+    BmpSpec topDown = picture;
+    topDown.topDown = true;
+    BmpSpec deepTopDown = deep;
+    deepTopDown.topDown = true;
+    const BmpSpec variants[] = {picture, deep, topDown, deepTopDown};
+    for (const BmpSpec& variant : variants) {
+        SCOPED_TRACE(variant.bitsPerPixel);
+        SCOPED_TRACE(variant.topDown);
+        writeFile("pic.bmp", makeBmp(variant));
+        Image image;
+        image.setFileName("pic.bmp");
+        image.addRect({0, 0, 5, 4});
+        image.addRect({1, 1, 3, 2});
+        image.load();
+        ASSERT_NE(image.frameSurface(0), nullptr);
+        ASSERT_NE(image.frameSurface(1), nullptr);
+        expectCut(*image.frameSurface(0), picture, 0, 0);
+        expectCut(*image.frameSurface(1), picture, 1, 1);
+    }
+}
+
+TEST_F(ImageTest, PicturesThatGiveNoSurfaces) {
+    BmpSpec eightBit = gradient(4, 4);
+    std::string palette = makeBmp(eightBit);
+    palette[28] = 8;
+    writeFile("palette.bmp", palette);
+    writeFile("capital.BMP", makeBmp(gradient(4, 4)));
+    writeFile("picture.png", makeBmp(gradient(4, 4)));
+    for (const char* name : {"palette.bmp", "capital.BMP", "picture.png", "missing.bmp"}) {
+        SCOPED_TRACE(name);
+        Image image;
+        image.setFileName(name);
+        image.addRect({0, 0, 4, 4});
+        image.load();
+        EXPECT_EQ(image.surfaceCount(), 0u);
+        EXPECT_EQ(image.frameSurface(0), nullptr);
+    }
+    // ".bmp" anywhere in the name is enough.
+    writeFile("odd.bmp.data", makeBmp(gradient(4, 4)));
+    Image image;
+    image.setFileName("odd.bmp.data");
+    image.addRect({0, 0, 4, 4});
+    image.load();
+    EXPECT_NE(image.frameSurface(0), nullptr);
+}
+
+TEST_F(ImageTest, EmptyRectanglesKeepTheirPlaceAsNone) {
+    const BmpSpec picture = gradient(6, 6);
+    writeFile("pic.bmp", makeBmp(picture));
+    Image image;
+    image.setFileName("pic.bmp");
+    image.addRect({0, 0, 0, 6});
+    image.addRect({2, 2, 2, 2});
+    image.addRect({1, 1, 3, 0});
+    // Only the surfaces count: the renderer's start may already have logged its missing file.
+    const std::int32_t errorsBefore = Logger::info().errorCount();
+    image.load();
+    EXPECT_EQ(image.surfaceCount(), 3u);
+    EXPECT_EQ(image.frameSurface(0), nullptr);
+    ASSERT_NE(image.frameSurface(1), nullptr);
+    EXPECT_EQ(image.frameSurface(2), nullptr);
+    expectCut(*image.frameSurface(1), picture, 2, 2);
+    EXPECT_EQ(Logger::info().errorCount() - errorsBefore, 2);
+}
+
+TEST_F(ImageTest, RectanglesReachingOutsideThePictureAreTransparentThere) {
+    const BmpSpec picture = gradient(4, 4);
+    writeFile("pic.bmp", makeBmp(picture));
+    Image image;
+    image.setFileName("pic.bmp");
+    image.addRect({2, -1, 4, 3});
+    image.addRect({100, 100, 5, 5});
+    image.addRect({INT32_MAX, INT32_MAX, 2, 2});
+    image.addRect({0, 0, INT32_MAX, INT32_MAX});
+    image.load();
+    const Surface* partial = image.frameSurface(0);
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(partial->width(), 4);
+    EXPECT_EQ(partial->height(), 3);
+    const Colour key{255, 0, 255};
+    EXPECT_EQ(partial->readPixel(0, 0), key);
+    EXPECT_EQ(partial->readPixel(0, 1), colourOf(picture.pixels[2]));
+    EXPECT_EQ(partial->readPixel(1, 2), colourOf(picture.pixels[7]));
+    EXPECT_EQ(partial->readPixel(2, 1), key);
+    ASSERT_NE(image.frameSurface(1), nullptr);
+    EXPECT_EQ(image.frameSurface(1)->readPixel(0, 0), key);
+    ASSERT_NE(image.frameSurface(2), nullptr);
+    EXPECT_EQ(image.frameSurface(3), nullptr);
+
+    // The transparent part is not drawn.
+    DDRenderer2D& renderer = static_cast<DDRenderer2D&>(Renderer::instance());
+    image.frameSurface(0)->draw({0, 0}, {0, 0, 4, 3}, 255);
+    EXPECT_EQ(renderer.backBufferPixel(0, 0), 0u);
+    EXPECT_EQ(renderer.backBufferPixel(0, 1), picture.pixels[2]);
+}
+
+TEST_F(ImageTest, ReloadMakesNewSurfacesWithTheSamePixels) {
+    const BmpSpec picture = gradient(6, 5);
+    writeFile("pic.bmp", makeBmp(picture));
+    Image image;
+    image.setFileName("pic.bmp");
+    image.addRect({1, 1, 3, 3});
+    image.addRect({0, 0, 6, 5});
+    image.load();
+    ASSERT_NE(image.frameSurface(1), nullptr);
+    image.reload();
+    EXPECT_EQ(image.frameCount(), 2u);
+    EXPECT_EQ(image.surfaceCount(), 2u);
+    ASSERT_NE(image.frameSurface(0), nullptr);
+    expectCut(*image.frameSurface(0), picture, 1, 1);
+    expectCut(*image.frameSurface(1), picture, 0, 0);
+    image.releaseSurfaces();
+    EXPECT_EQ(image.surfaceCount(), 0u);
+    EXPECT_EQ(image.frameCount(), 2u);
+}
+
+TEST_F(ImageTest, ToggleRebuildsEveryRegisteredImage) {
+    writeFile("DDRenderer2D.xml", "<DDRenderer2D windowed=\"TRUE\"/>");
+    DDRenderer2D& renderer = startRenderer();
+    const BmpSpec picture = gradient(4, 4);
+    writeFile("pic.bmp", makeBmp(picture));
+    Image first;
+    Image second;
+    for (Image* image : {&first, &second}) {
+        image->setFileName("pic.bmp");
+        image->addRect({0, 0, 4, 4});
+        image->load();
+    }
+    renderer.toggleWindowed();
+    EXPECT_FALSE(renderer.isWindowed());
+    for (Image* image : {&first, &second}) {
+        EXPECT_EQ(image->surfaceCount(), 1u);
+        ASSERT_NE(image->frameSurface(0), nullptr);
+        expectCut(*image->frameSurface(0), picture, 0, 0);
+    }
+    first.frameSurface(0)->draw({10, 10}, {0, 0, 4, 4}, 255);
+    EXPECT_EQ(renderer.backBufferPixel(11, 12), picture.pixels[9]);
+}
+
+TEST_F(ImageTest, ImagesOutlivingTheirRendererLoseTheirSurfaces) {
+    writeFile("pic.bmp", makeBmp(gradient(4, 4)));
+    Image image;
+    image.setFileName("pic.bmp");
+    image.addRect({0, 0, 4, 4});
+    image.load();
+    ASSERT_EQ(image.surfaceCount(), 1u);
+    Renderer::destroy();
+    EXPECT_EQ(image.surfaceCount(), 0u);
+}
