@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/SoftwareMixer.h"
+#include <SDL.h>
+
+// The sound card through SDL: the device plays 44100 Hz stereo 16-bit (SDL converts when the
+// hardware differs) and its callback, on SDL's audio thread, runs the shared mix.
+class SdlAudioOutput : public SoftwareMixer {
+public:
+    // Opens the default device, paused; when that fails the output stays closed and inert.
+    SdlAudioOutput();
+    ~SdlAudioOutput() override;
+
+    bool isOpen() const override { return device_ != 0; }
+    bool play() override;
+    bool stop() override;
+
+private:
+    static void fill(void* output, Uint8* stream, int length);
+
+    bool subsystemStarted_ = false;
+    SDL_AudioDeviceID device_ = 0;
+};

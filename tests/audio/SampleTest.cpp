@@ -1,0 +1,132 @@
+#include "audio/Sample.h"
+#include "AudioFolderTest.h"
+#include "ByteStream.h"
+#include "WaveFile.h"
+#include "audio/SampleSource.h"
+
+namespace {
+
+const std::string Frames8(600, '\x90');
+
+struct WaveCase {
+    const char* what;
+    std::string bytes;
+    bool loads;
+    AudioFormat format;
+    std::size_t length;
+};
+
+class SampleTest : public AudioFolderTest {};
+
+} // namespace
+
+TEST(Sample, RiffWaveVariants) {
+    const std::string content = "\x01\x02\x03\x04\x05\x06";
+    const std::vector<WaveCase> cases = {
+        {"22050 Hz mono 8-bit",
+         WaveFile().header().format(22050, 1, 1, 8).data(Frames8).bytes(),
+         true,
+         {22050, 1, 8},
+         600},
+        {"list chunk before data",
+         WaveFile()
+             .header()
+             .format(44100, 2, 4, 16)
+             .chunk("LIST", "INFOISFT\x04\0\0\0abcd")
+             .data(content)
+             .bytes(),
+         true,
+         {44100, 2, 16},
+         6},
+        {"18-byte format chunk",
+         WaveFile().header().format(11025, 1, 2, 16, 18).data(content).bytes(),
+         true,
+         {11025, 1, 16},
+         6},
+        {"bits from the block alignment",
+         WaveFile().header().format(8000, 2, 4, 8).data(content).bytes(),
+         true,
+         {8000, 2, 16},
+         6},
+        {"data size beyond the file",
+         WaveFile().header().format(22050, 1, 1, 8).data(content, 0x7fffffff).bytes(),
+         true,
+         {22050, 1, 8},
+         6},
+        {"format chunk not first",
+         WaveFile().header().chunk("LIST", "abcd").format(44100, 2, 4, 16).data(content).bytes(),
+         false,
+         {},
+         0},
+        {"no data chunk",
+         WaveFile().header().format(44100, 2, 4, 16).chunk("LIST", "abcd").bytes(),
+         false,
+         {},
+         0},
+        {"chunk size beyond the file",
+         WaveFile().header().format(44100, 2, 4, 16).text("LIST").u32(0xfffffff0).text("data").bytes(),
+         false,
+         {},
+         0},
+        {"not RIFF",
+         WaveFile().text("RIFX").u32(0).text("WAVE").format(44100, 2, 4, 16).data(content).bytes(),
+         false,
+         {},
+         0},
+        {"not WAVE",
+         WaveFile().text("RIFF").u32(0).text("AVI ").format(44100, 2, 4, 16).data(content).bytes(),
+         false,
+         {},
+         0},
+        {"no channels", WaveFile().header().format(44100, 0, 4, 16).data(content).bytes(), false, {}, 0},
+        {"format chunk too short",
+         WaveFile().header().text("fmt ").u32(8).u16(1).u16(2).u32(44100).data(content).bytes(),
+         false,
+         {},
+         0},
+        {"ends inside the header", WaveFile().header().text("fmt ").u32(16).u16(1).bytes(), false, {}, 0},
+        {"empty file", "", false, {}, 0},
+    };
+    for (const WaveCase& c : cases) {
+        ByteStream stream(c.bytes);
+        const Sample sample(stream);
+        EXPECT_EQ(sample.hasData(), c.loads) << c.what;
+        EXPECT_EQ(sample.data().size(), c.length) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(sample.format(), c.format) << c.what;
+        }
+    }
+}
+
+TEST(Sample, DataIsReadAsStored) {
+    ByteStream stream(WaveFile().header().format(44100, 2, 4, 16).data("abcdefgh").bytes());
+    const Sample sample(stream);
+    EXPECT_EQ(std::string(sample.data().begin(), sample.data().end()), "abcdefgh");
+    EXPECT_EQ(sample.length(), 8);
+}
+
+TEST_F(SampleTest, SourceReadsFromTheSharedSampleWithItsOwnPosition) {
+    writeFile("click.wav", WaveFile().header().format(22050, 1, 1, 8).data(Frames8).bytes());
+    SampleSource first("click");
+    SampleSource second("click");
+    EXPECT_EQ(ResourceRegistry<Sample>::instance().referenceCount("click"), 2);
+    EXPECT_EQ(first.format(), (AudioFormat{22050, 1, 8}));
+
+    std::vector<std::uint8_t> out(1000);
+    EXPECT_EQ(first.read(out.data(), 1000), 600);
+    EXPECT_EQ(out[599], 0x90);
+    EXPECT_EQ(first.read(out.data(), 1000), 0);
+    EXPECT_EQ(second.read(out.data(), 100), 100);
+    first.rewind();
+    out[0] = 0;
+    EXPECT_EQ(first.read(out.data(), 1), 1);
+    EXPECT_EQ(out[0], 0x90);
+}
+
+TEST_F(SampleTest, MissingFileGivesAnEmptySampleThatPlaysNothing) {
+    SampleSource source("nothing");
+    EXPECT_FALSE(source.hasData());
+    std::vector<std::uint8_t> out(16);
+    EXPECT_EQ(source.read(out.data(), 4), 0);
+    EXPECT_NE(log().find("Cant open file ./nothing.wav"), std::string::npos);
+}
