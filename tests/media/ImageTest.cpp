@@ -102,7 +102,8 @@ TEST_F(ImageTest, PicturesThatGiveNoSurfaces) {
     EXPECT_NE(image.frameSurface(0), nullptr);
 }
 
-TEST_F(ImageTest, EmptyRectanglesKeepTheirPlaceAsNone) {
+// Fonts leave every undefined glyph empty: that is data as intended, not a failure to log.
+TEST_F(ImageTest, EmptyRectanglesKeepTheirPlaceAsNoneWithoutAnError) {
     const BmpSpec picture = gradient(6, 6);
     writeFile("pic.bmp", makeBmp(picture));
     const std::int32_t before = Logger::info().errorCount();
@@ -117,7 +118,7 @@ TEST_F(ImageTest, EmptyRectanglesKeepTheirPlaceAsNone) {
     ASSERT_NE(image.frameSurface(1), nullptr);
     EXPECT_EQ(image.frameSurface(2), nullptr);
     expectCut(*image.frameSurface(1), picture, 2, 2);
-    EXPECT_EQ(Logger::info().errorCount() - before, 2);
+    EXPECT_EQ(Logger::info().errorCount() - before, 0);
 }
 
 TEST_F(ImageTest, RectanglesReachingOutsideThePictureAreTransparentThere) {
