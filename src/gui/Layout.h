@@ -1,0 +1,64 @@
+#pragma once
+#include "2d/Point.h"
+#include "io/Serializable.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+class ActionListener;
+class Widget;
+
+// The widgets of one screen, read from "<name>.lay" or added by the screen. Routes the mouse to
+// the first widget hit (earlier widgets win where they overlap; later ones are drawn on top) and
+// passes the action a widget reports to the screen.
+class Layout : public Serializable {
+public:
+    // An empty name gives an empty layout without looking for a file.
+    Layout(ActionListener& listener, const std::string& name);
+    ~Layout() override;
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
+
+    int readChild(XmlReader& reader, const std::string& name) override;
+
+    // Takes ownership of a widget made for this layout.
+    template <typename W, typename... Args> W& create(Args&&... args) {
+        auto widget = std::make_unique<W>(*this, std::forward<Args>(args)...);
+        W& made = *widget;
+        adopt(std::move(widget));
+        return made;
+    }
+    void adopt(std::unique_ptr<Widget> widget);
+
+    // Screen coordinates. Once a widget has delivered an action for an event, the layout does
+    // nothing more for that event: the listener may have destroyed it.
+    void mousePressed(Point point, const std::string& button);
+    void mouseReleased(Point point, const std::string& button);
+    void mouseMoved(Point point);
+    void draw();
+    void update(float dt);
+    void deliver(const std::string& action);
+
+    std::size_t size() const { return widgets_.size(); }
+    Widget& widget(std::size_t index) const { return *widgets_[index]; }
+
+private:
+    Widget* widgetAt(Point point) const;
+    static Point relative(Point point, const Widget& widget);
+
+    // Outlives the layout while an event is routed, so the routing can tell that a widget's
+    // action ended the layout (or just that an action was delivered) without touching it.
+    struct Routing {
+        bool alive = true;
+        bool delivered = false;
+    };
+    // Calls a widget; true when the routing of this event may go on.
+    template <typename Call> bool routeTo(Widget& widget, Call call);
+
+    ActionListener& listener_;
+    std::vector<std::unique_ptr<Widget>> widgets_;
+    Widget* hovered_ = nullptr;
+    Widget* pressed_ = nullptr;
+    Widget* released_ = nullptr;
+    std::shared_ptr<Routing> routing_ = std::make_shared<Routing>();
+};
