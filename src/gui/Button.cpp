@@ -42,7 +42,7 @@ void Button::setLookAttribute(const std::string& name, const std::string& value)
 }
 
 void Button::playClick(const std::string& sound) {
-    if (SoundPlayer* player = SoundPlayer::current(); player && !sound.empty()) {
+    if (SoundPlayer* player = SoundPlayer::instance(); player && !sound.empty()) {
         player->play(sound, clickVolume, centrePan);
     }
 }

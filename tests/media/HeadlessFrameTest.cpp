@@ -1,5 +1,5 @@
 #include "2d/RenderFolderTest.h"
-#include "BmpFixture.h"
+#include "support/BmpFixture.h"
 #include "media/Bitmap.h"
 #include "media/Image.h"
 #include <cstdlib>

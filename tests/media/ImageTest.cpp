@@ -1,6 +1,6 @@
 #include "media/Image.h"
 #include "2d/RenderFolderTest.h"
-#include "BmpFixture.h"
+#include "support/BmpFixture.h"
 
 namespace {
 Colour colourOf(std::uint32_t p) {
