@@ -1,7 +1,9 @@
 #include "io/FileSystem.h"
-#include "io/Logger.h"
 #include "io/FileReader.h"
 #include "io/FileWriter.h"
+#include "io/Logger.h"
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -48,6 +50,18 @@ std::unique_ptr<Stream> FileSystem::open(std::string_view name, std::string_view
     return nullptr;
 }
 
+bool FileSystem::contains(std::string_view name) const {
+    std::error_code error;
+    for (const std::string& prefix : directories_) {
+        std::string path = prefix;
+        path += name;
+        if (std::filesystem::is_regular_file(path, error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<Stream> FileSystem::openPath(const std::string& path, std::string_view mode) {
     auto stream = tryPath(path, mode);
     if (!stream && isKnownMode(mode)) {
@@ -56,9 +70,13 @@ std::unique_ptr<Stream> FileSystem::openPath(const std::string& path, std::strin
     return stream;
 }
 
-bool FileSystem::isKnownMode(std::string_view mode) { return mode == "read" || mode == "write" || mode == "create"; }
+bool FileSystem::isKnownMode(std::string_view mode) {
+    return mode == "read" || mode == "write" || mode == "create";
+}
 
-void FileSystem::logFailure(const std::string& path) { Logger::error() << "Cant open file " << path << "\r\n"; }
+void FileSystem::logFailure(const std::string& path) {
+    Logger::error() << "Cant open file " << path << "\r\n";
+}
 
 // An unknown mode opens nothing and logs nothing: no file was tried.
 std::unique_ptr<Stream> FileSystem::tryPath(const std::string& path, std::string_view mode) {

@@ -20,6 +20,8 @@ public:
     void addSearchDirectory(std::string prefix);
     // The first stream that opens, or none. The caller owns it.
     std::unique_ptr<Stream> open(std::string_view name, std::string_view mode);
+    // Whether some search folder holds a file of that name; logs nothing.
+    bool contains(std::string_view name) const;
     // The file opener for one full path; logs "Cant open file <path>" when it gives nothing.
     static std::unique_ptr<Stream> openPath(const std::string& path, std::string_view mode);
 

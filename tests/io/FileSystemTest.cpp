@@ -179,3 +179,11 @@ TEST_F(FileSystemTest, OneWriterAtATimeAndReadersSeeTheLastCompleteSave) {
     EXPECT_EQ(readFile("config/hiscore.xml"), "new");
     EXPECT_TRUE(FileSystem::openPath("./config/hiscore.xml", "write"));
 }
+
+TEST_F(FileSystemTest, ContainsLooksInEveryFolderWithoutLogging) {
+    writeFile("sound/tune.ogg", "x");
+    EXPECT_TRUE(FileSystem::instance().contains("tune.ogg"));
+    EXPECT_FALSE(FileSystem::instance().contains("tune.wav"));
+    EXPECT_FALSE(FileSystem::instance().contains(""));
+    EXPECT_EQ(log(), "");
+}
