@@ -34,5 +34,14 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	scripts/run-fuzzers $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
 
+server: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF \
+	  -DGRIDBLOOM_BENCH=ON -DGRIDBLOOM_GAME_DIR=$(GAME_DIR)
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-hiscored
+
+# Serves on 127.0.0.1:8080, where the shipped "HiScoreSync.xml" points; SERVER_FLAGS adds more.
+run-server: server
+	$(RELEASE_DIR)/server/gridbloom-hiscored --database $(CURDIR)/build/hiscores.sqlite $(SERVER_FLAGS)
+
 clean:
 	rm -rf build

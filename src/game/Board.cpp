@@ -1,0 +1,277 @@
+#include "game/Board.h"
+#include "game/BoardOwner.h"
+#include "game/Random.h"
+
+namespace {
+
+constexpr std::int32_t sideCount = 4;
+// The order in which random side choices are drawn and sides are grown.
+constexpr std::array<std::int32_t, sideCount> drawOrder = {Tile::left, Tile::right, Tile::up, Tile::down};
+
+std::int32_t opposite(std::int32_t side) {
+    return (side + 2) % sideCount;
+}
+
+std::int32_t wrapIntoGrid(std::int32_t value) {
+    return ((value % Board::size) + Board::size) % Board::size;
+}
+
+// The window of the grid in which a mode grows its level (expert: the whole grid, wrapped).
+struct Window {
+    std::int32_t first;
+    std::int32_t last;
+};
+
+Window windowOf(std::int32_t mode) {
+    switch (mode) {
+    case Board::easy:
+        return {5, 9};
+    case Board::normal:
+        return {2, 12};
+    default:
+        return {0, Board::size - 1};
+    }
+}
+
+} // namespace
+
+Board::Board(BoardOwner& owner, std::int32_t mode, Random& random)
+    : owner_(owner), random_(random), mode_(mode) {
+    grid_.reserve(static_cast<std::size_t>(size) * size);
+    for (std::int32_t row = 0; row < size; ++row) {
+        for (std::int32_t column = 0; column < size; ++column) {
+            grid_.push_back(std::make_unique<Tile>(owner_, column, row));
+        }
+    }
+}
+
+Board::~Board() = default;
+
+std::int32_t Board::minimumTiles(std::int32_t mode) {
+    switch (mode) {
+    case easy:
+        return 15;
+    case normal:
+        return 80;
+    case hard:
+        return 160;
+    default:
+        // Wrapped growth fills the grid far more: first attempts place 212 to 223 tiles in nine
+        // of ten seeds, and all but 0.2 % place more than 200.
+        return 200;
+    }
+}
+
+void Board::generate() {
+    owner_.playMusic();
+    rotationsMade_ = 0;
+    do {
+        attempt();
+    } while (tileCount_ <= minimumTiles(mode_));
+}
+
+void Board::attempt() {
+    minimalRotations_ = 0;
+    tileCount_ = 0;
+    liveCount_ = 0;
+    sourceColumn_ = 6 + random_.below(5);
+    sourceRow_ = 6 + random_.below(5);
+    emptyGrid();
+    placeSource();
+    scramble();
+    timeBudget_ = 250 * tileCount_;
+    elapsed_ = 0.0f;
+    // The bonus at no time played, not the last level's, until the clock first runs.
+    layoutBonus_ = LevelScore::layoutBonusAt(timeBudget_, elapsed_);
+}
+
+void Board::emptyGrid() {
+    for (const std::unique_ptr<Tile>& tile : grid_) {
+        tile->setKind(TileKind::none);
+        // A live flag left from the last level would outlast the empty tile.
+        tile->setLive(false);
+    }
+    used_.fill(0);
+}
+
+void Board::placeSource() {
+    const std::array<bool, sideCount> sides = randomSides(1);
+    const Cell source{sourceColumn_, sourceRow_};
+    Tile& tile = this->tile(source.column, source.row);
+    tile.setSides(sides[Tile::left], sides[Tile::right], sides[Tile::up], sides[Tile::down]);
+    ++tileCount_;
+    markUsed(source);
+    tile.setLive(true);
+    // The source's neighbours are claimed without asking isFree: in easy mode they may lie
+    // just outside the window.
+    for (std::int32_t side : drawOrder) {
+        if (sides[side]) {
+            markUsed(neighbour(source, side));
+        }
+    }
+    for (std::int32_t side : drawOrder) {
+        if (sides[side]) {
+            const Cell next = neighbour(source, side);
+            grow(next.column, next.row, opposite(side));
+        }
+    }
+}
+
+void Board::scramble() {
+    for (const std::unique_ptr<Tile>& tile : grid_) {
+        if (tile->kind() == TileKind::none) {
+            continue;
+        }
+        tile->setSolutionOrientation(tile->orientation());
+        const std::int32_t turns = random_.below(3);
+        // A cross looks the same at every orientation, a straight after two quarter turns.
+        const bool looksTheSame =
+            tile->kind() == TileKind::cross || (tile->kind() == TileKind::straight && turns == 2);
+        if (!looksTheSame) {
+            minimalRotations_ += turns;
+        }
+        tile->setOrientation((tile->orientation() + turns) % sideCount);
+    }
+}
+
+std::array<bool, 4> Board::randomSides(std::int32_t minimum) {
+    std::array<bool, sideCount> sides{};
+    std::int32_t count = 0;
+    do {
+        count = 0;
+        for (std::int32_t side : drawOrder) {
+            sides[side] = random_.below(2) != 0;
+            count += sides[side] ? 1 : 0;
+        }
+    } while (count < minimum);
+    return sides;
+}
+
+bool Board::isFree(std::int32_t column, std::int32_t row) const {
+    const Cell cell = normalised({column, row});
+    const Window window = windowOf(mode_);
+    const bool inside = cell.column >= window.first && cell.column <= window.last &&
+                        cell.row >= window.first && cell.row <= window.last;
+    return inside && !isUsed(cell);
+}
+
+void Board::grow(std::int32_t column, std::int32_t row, std::int32_t from) {
+    Cell cell = normalised({column, row});
+    // The last branch (down) continues in this loop instead of a further call.
+    while (inGrid(cell)) {
+        std::array<bool, sideCount> sides = randomSides(2);
+        for (std::int32_t side : drawOrder) {
+            if (sides[side]) {
+                const Cell next = neighbour(cell, side);
+                sides[side] = isFree(next.column, next.row);
+            }
+        }
+        sides[from] = true;
+        tile(cell.column, cell.row)
+            .setSides(sides[Tile::left], sides[Tile::right], sides[Tile::up], sides[Tile::down]);
+        ++tileCount_;
+        sides[from] = false;
+        // Every neighbour is claimed before any of them grows, so no two paths meet: a tree.
+        for (std::int32_t side : drawOrder) {
+            if (sides[side]) {
+                markUsed(neighbour(cell, side));
+            }
+        }
+        for (std::int32_t side : {Tile::left, Tile::right, Tile::up}) {
+            if (sides[side]) {
+                const Cell next = neighbour(cell, side);
+                grow(next.column, next.row, opposite(side));
+            }
+        }
+        if (!sides[Tile::down]) {
+            return;
+        }
+        cell = neighbour(cell, Tile::down);
+        from = Tile::up;
+    }
+}
+
+void Board::flood(std::int32_t column, std::int32_t row) {
+    Cell cell{column, row};
+    // The last link (down) continues in this loop instead of a further call.
+    while (inGrid(cell) && !isUsed(cell)) {
+        Tile& tile = this->tile(cell.column, cell.row);
+        if (tile.kind() == TileKind::none) {
+            return;
+        }
+        markUsed(cell);
+        tile.setLive(true);
+        ++liveCount_;
+        Cell next{};
+        for (std::int32_t side : {Tile::left, Tile::up, Tile::right}) {
+            if (linked(cell, side, next)) {
+                flood(next.column, next.row);
+            }
+        }
+        if (!linked(cell, Tile::down, next)) {
+            return;
+        }
+        cell = next;
+    }
+}
+
+bool Board::linked(Cell cell, std::int32_t side, Cell& next) const {
+    if (!tile(cell.column, cell.row).isOpen(side)) {
+        return false;
+    }
+    next = neighbour(cell, side);
+    return inGrid(next) && tile(next.column, next.row).isOpen(opposite(side));
+}
+
+void Board::reflood() {
+    liveCount_ = 0;
+    for (const std::unique_ptr<Tile>& tile : grid_) {
+        tile->setLive(false);
+    }
+    used_.fill(0);
+    flood(sourceColumn_, sourceRow_);
+}
+
+void Board::advanceClock(float dt) {
+    elapsed_ += dt;
+    layoutBonus_ = LevelScore::layoutBonusAt(timeBudget_, elapsed_);
+}
+
+LevelScore Board::score() const {
+    return LevelScore::compute(mode_, layoutBonus_, elapsed_, rotationsMade_, minimalRotations_);
+}
+
+void Board::updateTiles(float dt) {
+    for (const std::unique_ptr<Tile>& tile : grid_) {
+        tile->update(dt);
+    }
+}
+
+Board::Cell Board::neighbour(Cell cell, std::int32_t side) const {
+    switch (side) {
+    case Tile::left:
+        --cell.column;
+        break;
+    case Tile::up:
+        --cell.row;
+        break;
+    case Tile::right:
+        ++cell.column;
+        break;
+    default:
+        ++cell.row;
+        break;
+    }
+    return normalised(cell);
+}
+
+Board::Cell Board::normalised(Cell cell) const {
+    if (mode_ == expert) {
+        return {wrapIntoGrid(cell.column), wrapIntoGrid(cell.row)};
+    }
+    return cell;
+}
+
+bool Board::inGrid(Cell cell) {
+    return cell.column >= 0 && cell.column < size && cell.row >= 0 && cell.row < size;
+}

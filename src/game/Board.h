@@ -1,0 +1,113 @@
+#pragma once
+#include "game/LevelScore.h"
+#include "game/Tile.h"
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class BoardOwner;
+class Random;
+
+// The 15 x 15 grid of tiles and the level played on it: the generator that grows a random tree
+// of tiles from a source and scrambles it, the flood that finds the tiles connected to the
+// source, the level's clock and its bonuses. Tile (column c, row r) covers the pixels from
+// (32c, 32r); row 0 is the top row. Drawing is left to the owner.
+class Board {
+public:
+    static constexpr std::int32_t size = 15;
+    static constexpr std::int32_t easy = 0;
+    static constexpr std::int32_t normal = 1;
+    static constexpr std::int32_t hard = 2;
+    static constexpr std::int32_t expert = 3;
+
+    struct Cell {
+        std::int32_t column;
+        std::int32_t row;
+    };
+
+    // Builds the grid of empty tiles; the first level comes with the first generate().
+    Board(BoardOwner& owner, std::int32_t mode, Random& random);
+    ~Board();
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // A new level in place: attempts are repeated until one places more tiles than the mode's
+    // minimum. Starts the owner's music and sets the counters and the clock to 0.
+    void generate();
+    // May the growth put a tile at this cell: inside the mode's window and not yet claimed.
+    // Expert mode wraps the cell around the edges first.
+    bool isFree(std::int32_t column, std::int32_t row) const;
+    // Grows the level from a cell whose used bit is set; from is the side facing the tile it was
+    // reached from.
+    void grow(std::int32_t column, std::int32_t row, std::int32_t from);
+
+    // Marks live every tile linked to this cell (both facing sides open), counting them.
+    void flood(std::int32_t column, std::int32_t row);
+    // Finds the live tiles afresh from the source; allocates nothing.
+    void reflood();
+    bool isSolved() const { return liveCount_ == tileCount_; }
+    // Runs the level's clock; the layout bonus shrinks with it.
+    void advanceClock(float dt);
+    // The bonuses of the level as it stands (called when it is solved).
+    LevelScore score() const;
+    // Every tile updates (turning tiles advance), row by row.
+    void updateTiles(float dt);
+    // Counts a press on a tile; the turn itself is the tile's business.
+    void countRotation() { ++rotationsMade_; }
+
+    // A level is accepted when it places more tiles than this.
+    static std::int32_t minimumTiles(std::int32_t mode);
+    // The cell across a side. Expert mode wraps it around the edges; otherwise it may lie
+    // outside the grid.
+    Cell neighbour(Cell cell, std::int32_t side) const;
+    static bool inGrid(Cell cell);
+
+    Tile& tile(std::int32_t column, std::int32_t row) { return *grid_[index(column, row)]; }
+    const Tile& tile(std::int32_t column, std::int32_t row) const { return *grid_[index(column, row)]; }
+    std::int32_t mode() const { return mode_; }
+    std::int32_t sourceColumn() const { return sourceColumn_; }
+    std::int32_t sourceRow() const { return sourceRow_; }
+    std::int32_t rotationsMade() const { return rotationsMade_; }
+    std::int32_t minimalRotations() const { return minimalRotations_; }
+    std::int32_t liveCount() const { return liveCount_; }
+    std::int32_t tileCount() const { return tileCount_; }
+    std::int32_t layoutBonus() const { return layoutBonus_; }
+    std::int32_t timeBudget() const { return timeBudget_; }
+    float elapsed() const { return elapsed_; }
+
+private:
+    static std::size_t index(std::int32_t column, std::int32_t row) {
+        return static_cast<std::size_t>(row) * size + static_cast<std::size_t>(column);
+    }
+    void attempt();
+    void emptyGrid();
+    void placeSource();
+    void scramble();
+    // Four random bits in the order left, right, up, down, drawn again until at least minimum
+    // are set; indexed by side.
+    std::array<bool, 4> randomSides(std::int32_t minimum);
+    // The cell wrapped into the grid in expert mode, unchanged otherwise.
+    Cell normalised(Cell cell) const;
+    bool isUsed(Cell cell) const { return (used_[cell.row] >> cell.column) & 1u; }
+    void markUsed(Cell cell) { used_[cell.row] |= static_cast<std::uint16_t>(1u << cell.column); }
+    // Is the tile at cell linked through side to its neighbour; if so, next is that neighbour.
+    bool linked(Cell cell, std::int32_t side, Cell& next) const;
+
+    BoardOwner& owner_;
+    Random& random_;
+    std::int32_t mode_;
+    std::vector<std::unique_ptr<Tile>> grid_;
+    // One bit per column, one word per row: claimed cells while generating, visited cells
+    // while flooding.
+    std::array<std::uint16_t, size> used_{};
+    std::int32_t sourceColumn_ = 0;
+    std::int32_t sourceRow_ = 0;
+    std::int32_t rotationsMade_ = 0;
+    std::int32_t minimalRotations_ = 0;
+    std::int32_t liveCount_ = 0;
+    std::int32_t tileCount_ = 0;
+    std::int32_t layoutBonus_ = 0;
+    std::int32_t timeBudget_ = 0;
+    float elapsed_ = 0.0f;
+};

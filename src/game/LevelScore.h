@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+// The three bonuses of a solved level and their sum. Every value stays inside the 32-bit range,
+// whatever the time played.
+struct LevelScore {
+    std::int32_t layoutBonus = 0;
+    std::int32_t rotationBonus = 0;
+    std::int32_t timeBonus = 0;
+    std::int32_t total = 0;
+
+    // The time bonus divides by the time played; shorter times count as this, so a level solved
+    // before the clock ran still scores a finite bonus.
+    static constexpr double shortestElapsed = 0.01;
+
+    // K of the bonus formulas: easy 0, normal 1, hard 2, anything else (expert).
+    static std::int32_t scale(std::int32_t mode);
+    // The score that shrinks with time: timeBudget x e^(-0.001 x elapsed), truncated.
+    static std::int32_t layoutBonusAt(std::int32_t timeBudget, float elapsed);
+    static LevelScore compute(std::int32_t mode, std::int32_t layoutBonus, float elapsed,
+                              std::int32_t rotationsMade, std::int32_t minimalRotations);
+};

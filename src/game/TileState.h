@@ -1,0 +1,11 @@
+#pragma once
+
+// What a tile does at rest or while turning. The tile owns exactly one while it has a kind and
+// replaces it as it goes; a state may replace itself only as the last thing it does.
+class TileState {
+public:
+    virtual ~TileState() = default;
+    virtual void draw() {}
+    virtual void update(float /*dt*/) {}
+    virtual void rotate(bool /*direction*/) {}
+};

@@ -1,0 +1,28 @@
+#include "hiscores/HiScoreServerSettings.h"
+#include "io/Values.h"
+#include "io/XmlReader.h"
+
+HiScoreServerSettings HiScoreServerSettings::load() {
+    HiScoreServerSettings settings;
+    XmlReader::load("HiScoreSync.xml", settings);
+    return settings;
+}
+
+void HiScoreServerSettings::setAttribute(const std::string& name, const std::string& value) {
+    if (name == "server.host") {
+        host = value;
+    } else if (name == "server.port") {
+        const std::int32_t number = values::toInt(value);
+        // A port that cannot be one keeps the default rather than wrapping into another.
+        if (number > 0 && number <= 65535) {
+            port = static_cast<std::uint16_t>(number);
+        }
+    }
+}
+
+int HiScoreServerSettings::readChild(XmlReader& reader, const std::string& name) {
+    if (name == "HiScoreSync") {
+        return reader.readElement(*this);
+    }
+    return Serializable::readChild(reader, name);
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "io/Serializable.h"
+#include <cstdint>
+#include <string>
+
+// Where the hiscore server is: "HiScoreSync.xml", root "HiScoreSync", keys "server.host" (text)
+// and "server.port" (integer). Without the file there is no host and the port is 80.
+class HiScoreServerSettings : public Serializable {
+public:
+    static HiScoreServerSettings load();
+
+    void setAttribute(const std::string& name, const std::string& value) override;
+    int readChild(XmlReader& reader, const std::string& name) override;
+
+    std::string host;
+    std::uint16_t port = 80;
+};

@@ -1,0 +1,48 @@
+#pragma once
+#include "hiscores/HiScoreRecord.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One list per difficulty mode, each always holding exactly maxLength entries, best first.
+class HiScoreTable {
+public:
+    using List = std::vector<std::unique_ptr<HiScoreRecord>>;
+
+    // Every list starts with blank entries of guid 0.
+    HiScoreTable(std::uint32_t numModes, std::uint32_t maxLength);
+
+    std::uint32_t numModes() const { return static_cast<std::uint32_t>(lists_.size()); }
+    std::uint32_t maxLength() const { return maxLength_; }
+    // The entries of one mode, front = best; an empty list for a mode without one.
+    const List& entries(std::uint32_t mode) const;
+
+    // Inserts above the first entry whose score is not higher, so a newer record stands above
+    // older equal ones, and drops the last entry (whose guid a record of guid 0 takes over).
+    // Returns the position, or none when the mode has no list or the score is below every entry.
+    std::optional<std::size_t> insert(std::uint32_t mode, std::unique_ptr<HiScoreRecord> record);
+    // Inserts into the list of the record's own mode; modes outside the table are refused.
+    std::optional<std::size_t> insert(std::unique_ptr<HiScoreRecord> record);
+
+    // Score of the last entry of the mode; 0 for a mode without a list.
+    std::int32_t lowestScore(std::uint32_t mode) const;
+    // Blank entries everywhere: guid 0, or the places 1, 2, ... when numbered.
+    void reset(bool numbered);
+    // Guids run on from each list's first entry's guid.
+    void renumber();
+    // Entries the server has not registered (guid 0) leave their list, which is refilled with
+    // blank entries at its end. Blanking them in place would leave a blank above a real entry,
+    // an order that insertion cannot reproduce, so the saved checksum would fail on the next load.
+    void blankUnregistered();
+    // MD5 of every entry's "score * (list + offset) + n * n" followed by the separator, n counting
+    // entries over all lists.
+    std::string checksum() const;
+
+private:
+    void fill(List& list, std::uint32_t mode, bool numbered);
+
+    std::vector<List> lists_;
+    std::uint32_t maxLength_;
+};

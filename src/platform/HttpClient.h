@@ -1,0 +1,60 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+};
+
+// One HTTP/1.1 POST and the limits it runs under.
+struct HttpPost {
+    std::string host;
+    std::uint16_t port = 80;
+    std::string path;
+    // Sent in this order; each replaces a header of the same name the client would send itself.
+    std::vector<HttpHeader> headers;
+    // Sent byte for byte.
+    std::string body;
+    int connectTimeoutMilliseconds = 30000;
+    // A transfer that moves no byte for this long counts as terminated by the remote host.
+    int idleTimeoutMilliseconds = 30000;
+    // The whole exchange, so a server that trickles bytes cannot hold the transfer forever.
+    int transferTimeoutMilliseconds = 120000;
+    // A longer answer counts as terminated by the remote host.
+    std::size_t maxAnswerBytes = std::size_t{1} << 20;
+};
+
+// The step at which a post failed.
+enum class HttpFailure {
+    none,
+    // No client session could be set up.
+    open,
+    // The server could not be reached (unknown host, refused, connect time-out).
+    connect,
+    // The request could not be sent completely.
+    send,
+    // The answer broke off, stalled, or grew beyond its bound.
+    receive,
+    // The caller asked to stop.
+    stopped,
+};
+
+struct HttpAnswer {
+    HttpFailure failure = HttpFailure::none;
+    // Everything the server sent as the answer's body (complete only when failure is none).
+    std::string body;
+};
+
+// The internet client of the hiscore exchange.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // Posts the request and gathers the whole answer body, whatever its HTTP status; names the
+    // failed step otherwise. Polls stopRequested at least every 50 ms and then gives up with
+    // HttpFailure::stopped. Safe to call from a worker thread; one call at a time.
+    virtual HttpAnswer post(const HttpPost& request, const std::function<bool()>& stopRequested) = 0;
+};

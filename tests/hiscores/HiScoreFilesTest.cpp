@@ -1,0 +1,250 @@
+#include "HiScoreFolder.h"
+#include <vector>
+
+namespace {
+
+std::string recordLine(int score, int mode, const std::string& name, int guid = 0) {
+    return "<Record your=\"FALSE\" guid=\"" + std::to_string(guid) + "\" score=\"" + std::to_string(score) +
+           "\" mode=\"" + std::to_string(mode) + "\" name=\"" + name +
+           "\" email=\"\" country=\"\" extended_info=\"\"/>\r\n";
+}
+
+std::vector<std::int32_t> scores(const HiScoreTable& table, std::uint32_t mode) {
+    std::vector<std::int32_t> result;
+    for (const auto& entry : table.entries(mode)) {
+        result.push_back(entry->score);
+    }
+    return result;
+}
+
+} // namespace
+
+class HiScoreFilesTest : public HiScoreFolder {
+protected:
+    // A local file holding the lines, with the checksum the same records give after insertion.
+    std::string localFile(const std::string& lines,
+                          const std::vector<std::unique_ptr<HiScoreRecord>>& records,
+                          const std::string& rootAttributes = "") {
+        HiScoreTable table(3, 10);
+        for (const auto& entry : records) {
+            table.insert(std::make_unique<HiScoreRecord>(*entry));
+        }
+        return "<HiScore" + rootAttributes + " checksum=\"" + table.checksum() + "\">\r\n" + lines +
+               "</HiScore>\r\n";
+    }
+};
+
+TEST_F(HiScoreFilesTest, SaveLocalWritesTheExactFormat) {
+    auto entry = record(1200, 1, "Ann <&> B");
+    entry->email = "ann@example.org";
+    entry->country = "Iceland";
+    entry->extendedInfo = "kept";
+    ASSERT_EQ(sync().insertLocal(1, std::move(entry)), 0u);
+    sync().saveLocal("hiscore.xml");
+
+    std::string expected = "<HiScore checksum=\"" + sync().localChecksum() + "\">\r\n";
+    for (int mode = 0; mode < 3; ++mode) {
+        for (int place = 0; place < 10; ++place) {
+            if (mode == 1 && place == 0) {
+                expected += "<Record your=\"FALSE\" guid=\"0\" score=\"1200\" mode=\"1\" name=\"Ann <&> B\" "
+                            "email=\"ann@example.org\" country=\"Iceland\" extended_info=\"kept\"/>\r\n\r\n";
+            } else {
+                expected += blankLine(mode);
+            }
+        }
+    }
+    expected += "</HiScore>\r\n";
+    EXPECT_EQ(readFile("config/hiscore.xml"), expected);
+    EXPECT_EQ(expected.find("client_guid"), std::string::npos);
+}
+
+TEST_F(HiScoreFilesTest, SavedTablesLoadBackWithIdentityAndWithoutComplaint) {
+    writeFile("config/hiscore.xml", localFile("", {}, " client_guid=\"G-1\""));
+    sync().loadLocal("hiscore.xml");
+    EXPECT_EQ(sync().status(), "");
+    EXPECT_EQ(sync().clientGuid(), "G-1");
+    sync().insertLocal(0, record(500, 0, "Bo"));
+    sync().insertLocal(2, record(70, 2, "Cy"));
+    sync().saveLocal("hiscore.xml");
+    EXPECT_EQ(readFile("config/hiscore.xml").rfind("<HiScore client_guid=\"G-1\" checksum=\"", 0), 0u);
+
+    HiScoreSync again(http_, clock_, {});
+    again.loadLocal("hiscore.xml");
+    EXPECT_EQ(again.status(), "");
+    EXPECT_EQ(again.clientGuid(), "G-1");
+    EXPECT_EQ(again.localTable().entries(0).front()->name, "Bo");
+    EXPECT_EQ(again.localTable().entries(2).front()->score, 70);
+    EXPECT_EQ(again.localChecksum(), sync().localChecksum());
+}
+
+TEST_F(HiScoreFilesTest, LoadingKeepsTheBestTenOfAModeAndDropsModesWithoutATable) {
+    std::string lines;
+    std::vector<std::unique_ptr<HiScoreRecord>> records;
+    for (int i = 1; i <= 14; ++i) {
+        lines += recordLine(i * 10, 0, "p" + std::to_string(i));
+        records.push_back(record(i * 10, 0, "p" + std::to_string(i)));
+    }
+    lines += recordLine(999, 3, "expert") + recordLine(999, -1, "negative") + recordLine(5, 1, "one");
+    records.push_back(record(5, 1, "one"));
+    writeFile("config/hiscore.xml", localFile(lines, records));
+    const std::string before = readFile("config/hiscore.xml");
+
+    sync().loadLocal("hiscore.xml");
+    EXPECT_EQ(sync().status(), "");
+    EXPECT_EQ(scores(sync().localTable(), 0),
+              (std::vector<std::int32_t>{140, 130, 120, 110, 100, 90, 80, 70, 60, 50}));
+    EXPECT_EQ(scores(sync().localTable(), 1), (std::vector<std::int32_t>{5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(scores(sync().localTable(), 2), std::vector<std::int32_t>(10, 0));
+    EXPECT_EQ(sync().lowestLocalScore(0), 50);
+    EXPECT_EQ(sync().lowestLocalScore(3), 0);
+    // Loading never rewrites the file it reads.
+    EXPECT_EQ(readFile("config/hiscore.xml"), before);
+}
+
+TEST_F(HiScoreFilesTest, AnEditedScoreIsCaughtAndOtherEditsAreNot) {
+    sync().insertLocal(0, record(500, 0, "Bo"));
+    sync().saveLocal("hiscore.xml");
+    const std::string saved = readFile("config/hiscore.xml");
+    struct Case {
+        std::string from, to;
+        bool caught;
+    };
+    const std::vector<Case> cases = {
+        {"score=\"500\"", "score=\"5000\"", true},
+        {"score=\"500\"", "score=\"499\"", true},
+        {"name=\"Bo\"", "name=\"Bob\"", false},
+        {"guid=\"0\" score=\"500\"", "guid=\"17\" score=\"500\"", false},
+        {"your=\"FALSE\" guid=\"0\" score=\"500\"", "your=\"TRUE\" guid=\"0\" score=\"500\"", false},
+        {"email=\"\"", "email=\"x@y\"", false},
+    };
+    for (const Case& c : cases) {
+        std::string edited = saved;
+        edited.replace(edited.find(c.from), c.from.size(), c.to);
+        writeFile("config/hiscore.xml", edited);
+        HiScoreSync loaded(http_, clock_, {});
+        loaded.loadLocal("hiscore.xml");
+        EXPECT_EQ(loaded.status(), c.caught ? "CHEATER!!!" : "") << c.to;
+        EXPECT_EQ(loaded.localTable().entries(0).front()->score, c.caught ? 0 : 500) << c.to;
+        if (c.caught) {
+            // The file now holds blank tables with a checksum that loads cleanly.
+            HiScoreSync after(http_, clock_, {});
+            after.loadLocal("hiscore.xml");
+            EXPECT_EQ(after.status(), "");
+            EXPECT_EQ(after.lowestLocalScore(0), 0);
+        } else {
+            EXPECT_EQ(readFile("config/hiscore.xml"), edited);
+        }
+    }
+}
+
+TEST_F(HiScoreFilesTest, TheIdentitySurvivesTheCheaterReset) {
+    writeFile("config/hiscore.xml", "<HiScore client_guid=\"G-2\" checksum=\"0000\">\r\n" +
+                                        recordLine(10, 0, "x") + "</HiScore>\r\n");
+    sync().loadLocal("hiscore.xml");
+    EXPECT_EQ(sync().status(), "CHEATER!!!");
+    EXPECT_EQ(sync().clientGuid(), "G-2");
+    EXPECT_EQ(readFile("config/hiscore.xml").rfind("<HiScore client_guid=\"G-2\" checksum=\"", 0), 0u);
+}
+
+TEST_F(HiScoreFilesTest, AMissingLocalFileIsBlankAndNeverCreated) {
+    std::filesystem::remove("config/hiscore.xml");
+    sync().insertLocal(0, record(10, 0));
+    sync().loadLocal("hiscore.xml");
+    EXPECT_EQ(sync().status(), "CHEATER!!!");
+    EXPECT_EQ(sync().lowestLocalScore(0), 0);
+    EXPECT_EQ(sync().localTable().entries(0).front()->score, 0);
+    EXPECT_FALSE(std::filesystem::exists("config/hiscore.xml"));
+}
+
+TEST_F(HiScoreFilesTest, AMessageOnTheRootShowsAsAnError) {
+    writeFile("config/hiscore.xml", localFile("", {}, " msg=\"server says hi\""));
+    sync().loadLocal("hiscore.xml");
+    EXPECT_EQ(sync().status(), "ERROR: server says hi");
+}
+
+TEST_F(HiScoreFilesTest, GlobalFileIsRenumberedFromItsFirstEntry) {
+    writeFile("config/hiscore_global.xml", "<Top100>\r\n" + recordLine(900, 0, "a", 41) +
+                                               recordLine(800, 0, "b", 7) + recordLine(700, 0, "c", 0) +
+                                               recordLine(50, 2, "z", 3) + "</Top100>\r\n");
+    sync().loadGlobal("hiscore_global.xml");
+    std::vector<std::int32_t> guids;
+    for (const auto& entry : sync().globalTable().entries(0)) {
+        guids.push_back(entry->guid);
+    }
+    EXPECT_EQ(guids, (std::vector<std::int32_t>{41, 42, 43, 44, 45, 46, 47, 48, 49, 50}));
+    EXPECT_EQ(scores(sync().globalTable(), 0),
+              (std::vector<std::int32_t>{900, 800, 700, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(sync().globalTable().entries(2).front()->guid, 3);
+    EXPECT_EQ(sync().globalTable().entries(1).front()->guid, 1);
+
+    std::filesystem::remove("config/hiscore_global.xml");
+    sync().loadGlobal("hiscore_global.xml");
+    EXPECT_EQ(sync().globalTable().entries(0).front()->guid, 1);
+    EXPECT_EQ(sync().globalTable().entries(0).back()->guid, 10);
+    EXPECT_EQ(sync().globalTable().entries(0).front()->score, 0);
+}
+
+TEST_F(HiScoreFilesTest, InstalledFilesAreBlankAndLoadCleanly) {
+    std::filesystem::create_directories("installed");
+    HiScoreSync::writeInstalledFiles("installed");
+    std::string local = "<HiScore checksum=\"" + HiScoreTable(3, 10).checksum() + "\">\r\n";
+    std::string global = "<Top100>\r\n";
+    for (int mode = 0; mode < 3; ++mode) {
+        for (int place = 1; place <= 10; ++place) {
+            local += blankLine(mode);
+            global += blankLine(mode, place);
+        }
+    }
+    EXPECT_EQ(readFile("installed/hiscore.xml"), local + "</HiScore>\r\n");
+    EXPECT_EQ(readFile("installed/hiscore_global.xml"), global + "</Top100>\r\n");
+
+    FileSystem::destroy();
+    FileSystem::instance().addSearchDirectory("./installed/");
+    sync().loadLocal("hiscore.xml");
+    sync().loadGlobal("hiscore_global.xml");
+    EXPECT_EQ(sync().status(), "");
+}
+
+TEST_F(HiScoreFilesTest, ServerSettingsComeFromHiScoreSyncXml) {
+    struct Case {
+        std::string file;
+        std::string host;
+        std::uint16_t port;
+    };
+    const std::vector<Case> cases = {
+        {"", "", 80},
+        {"<HiScoreSync server.host=\"127.0.0.1\" server.port=\"8080\"/>\r\n", "127.0.0.1", 8080},
+        {"<HiScoreSync server.host=\"scores.example\"/>\r\n", "scores.example", 80},
+        {"<HiScoreSync server.port=\"70000\"/>\r\n", "", 80},
+        {"<HiScoreSync server.port=\"-1\"/>\r\n", "", 80},
+        {"<Other server.host=\"skipped\"/>\r\n", "", 80},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("config/HiScoreSync.xml");
+        if (!c.file.empty()) {
+            writeFile("config/HiScoreSync.xml", c.file);
+        }
+        const HiScoreServerSettings settings = HiScoreServerSettings::load();
+        EXPECT_EQ(settings.host, c.host) << c.file;
+        EXPECT_EQ(settings.port, c.port) << c.file;
+    }
+}
+
+TEST_F(HiScoreFilesTest, TheProcessWideObjectIsMadeOnceUntilDestroyed) {
+    EXPECT_EQ(HiScoreSync::instance(), nullptr);
+    writeFile("config/HiScoreSync.xml", "<HiScoreSync server.host=\"h\" server.port=\"81\"/>\r\n");
+    HiScoreSync& first = HiScoreSync::create(http_, clock_);
+    EXPECT_EQ(&HiScoreSync::create(http_, clock_), &first);
+    EXPECT_EQ(HiScoreSync::instance(), &first);
+    EXPECT_EQ(first.productId(), 2u);
+    http_.setAnswer({HttpFailure::none, ""});
+    first.startSync();
+    while (first.syncRunning()) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(http_.requests().size(), 1u);
+    EXPECT_EQ(http_.requests()[0].host, "h");
+    EXPECT_EQ(http_.requests()[0].port, 81);
+    HiScoreSync::destroy();
+    EXPECT_EQ(HiScoreSync::instance(), nullptr);
+}

@@ -1,0 +1,103 @@
+#pragma once
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+// A loopback TCP server that answers every connection with fixed raw bytes, or, when silent,
+// reads the request and never answers. Keeps the last request it read.
+class RawServer {
+public:
+    explicit RawServer(std::string reply, bool silent = false) : reply_(std::move(reply)), silent_(silent) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 8);
+        socklen_t size = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+
+    ~RawServer() {
+        stop_ = true;
+        thread_.join();
+        close(listener_);
+    }
+
+    int port() const { return port_; }
+    std::string lastRequest() {
+        std::lock_guard guard(lock_);
+        return request_;
+    }
+
+private:
+    bool readable(int socket) {
+        pollfd entry{socket, POLLIN, 0};
+        return poll(&entry, 1, 10) > 0;
+    }
+
+    void serve() {
+        while (!stop_) {
+            if (!readable(listener_)) {
+                continue;
+            }
+            const int connection = accept(listener_, nullptr, nullptr);
+            if (connection >= 0) {
+                answer(connection);
+                close(connection);
+            }
+        }
+    }
+
+    void answer(int connection) {
+        std::string request;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        // Reads until the client pauses after its body (or a time limit), then replies.
+        while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+            if (!readable(connection)) {
+                if (request.find("--\r\n\r\n") != std::string::npos) {
+                    break;
+                }
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                break;
+            }
+            request.append(buffer, static_cast<std::size_t>(got));
+        }
+        {
+            std::lock_guard guard(lock_);
+            request_ = request;
+        }
+        while (silent_ && !stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (std::size_t sent = 0; !silent_ && sent < reply_.size();) {
+            const ssize_t put = send(connection, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
+            if (put <= 0) {
+                break;
+            }
+            sent += static_cast<std::size_t>(put);
+        }
+    }
+
+    std::string reply_;
+    bool silent_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::mutex lock_;
+    std::string request_;
+    std::thread thread_;
+};

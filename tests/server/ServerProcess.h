@@ -1,0 +1,75 @@
+#pragma once
+#include <csignal>
+#include <cstdio>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+// The hiscore server binary running on a free loopback port with its own database file, for
+// as long as this object lives.
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::string& database) {
+        int output[2];
+        if (pipe(output) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
+        std::vector<std::string> words = {GRIDBLOOM_HISCORED, "--port", "0", "--database", database};
+        std::vector<char*> argv;
+        for (auto& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, GRIDBLOOM_HISCORED, &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(output[1]);
+        output_ = fdopen(output[0], "r");
+        // The first line names the address: "gridbloom-hiscored listening on 127.0.0.1:PORT".
+        char line[256] = {};
+        if (output_ && std::fgets(line, sizeof line, output_)) {
+            const std::string text = line;
+            const auto colon = text.rfind(':');
+            port_ = colon == std::string::npos ? 0 : std::stoi(text.substr(colon + 1));
+        }
+    }
+
+    ~ServerProcess() { stop(); }
+
+    // Ends the server and waits for it; its exit status.
+    int stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            // A server that does not stop within five seconds is killed, so no test hangs on it.
+            for (int waited = 0; waitpid(pid_, &status_, WNOHANG) == 0; ++waited) {
+                if (waited == 500) {
+                    kill(pid_, SIGKILL);
+                }
+                usleep(10000);
+            }
+            pid_ = -1;
+        }
+        if (output_) {
+            std::fclose(output_);
+            output_ = nullptr;
+        }
+        return status_;
+    }
+
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    int status_ = -1;
+    std::FILE* output_ = nullptr;
+};
