@@ -92,7 +92,6 @@ public:
     static const std::string& animationName(TileKind kind, Picture picture);
 
 private:
-    void comeToRest();
     void loadPictures();
     void pickCurrent();
     void positionTurnPlayers();
