@@ -2,7 +2,8 @@
 #include "application/SdlApplication.h"
 #include "platform/Platform.h"
 
-Application::Application(Platform& platform) : shell_(std::make_unique<SdlApplication>(*this, platform)) {}
+Application::Application(Platform& platform)
+    : platform_(platform), shell_(std::make_unique<SdlApplication>(*this, platform)) {}
 
 Application::~Application() = default;
 

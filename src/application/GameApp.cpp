@@ -5,6 +5,7 @@
 #include "audio/SoundChannel.h"
 #include "audio/SoundPlayer.h"
 #include "media/PreloadCache.h"
+#include "platform/Platform.h"
 #include "screens/LoadingState.h"
 #include <algorithm>
 
@@ -60,6 +61,10 @@ void GameApp::showMessage(const std::string& text) {
 void GameApp::quit() { application_.requestQuit(); }
 
 Desktop& GameApp::desktop() { return desktop_; }
+
+Clock& GameApp::clock() { return *application_.platform().clock; }
+
+HttpClient& GameApp::http() { return *application_.platform().http; }
 
 bool GameApp::mayClose() { return state_->mayClose(); }
 

@@ -10,6 +10,8 @@
 #include <string>
 
 class Application;
+class Clock;
+class HttpClient;
 class Desktop;
 class SoundChannel;
 class SoundPlayer;
@@ -36,6 +38,9 @@ public:
     void quit();
     // The desktop, for the menu's web-address buttons.
     Desktop& desktop();
+    // The clock that seeds the level generator and the hiscore exchange's internet client.
+    Clock& clock();
+    HttpClient& http();
 
     bool mayClose();
     void update(float dt);

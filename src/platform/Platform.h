@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Display.h"
+#include "platform/HttpClient.h"
 #include "platform/InstanceLock.h"
 #include "platform/WindowSystem.h"
 #include <functional>
@@ -22,4 +23,6 @@ struct Platform {
     // the sound device's mixer thread.
     bool mixingByCaller = false;
     std::unique_ptr<Desktop> desktop;
+    // The hiscore exchange's internet client.
+    std::unique_ptr<HttpClient> http;
 };

@@ -21,6 +21,10 @@ HeadlessPlatform::HeadlessPlatform(Options options) {
     desktop = headlessDesktop.get();
     platform.desktop = std::move(headlessDesktop);
 
+    auto fakeHttp = std::make_unique<FakeHttpClient>();
+    http = fakeHttp.get();
+    platform.http = std::move(fakeHttp);
+
     platform.makeDisplay = [this]() {
         auto made = std::make_unique<HeadlessDisplay>();
         display = made.get();

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Platform.h"
 #include "platform/headless/FakeClock.h"
+#include "platform/headless/FakeHttpClient.h"
 #include "platform/headless/HeadlessAudioOutput.h"
 #include "platform/headless/HeadlessDesktop.h"
 #include "platform/headless/HeadlessDisplay.h"
@@ -22,6 +23,7 @@ struct HeadlessPlatform {
     HeadlessWindowSystem* window = nullptr;
     HeadlessAudioOutput* audio = nullptr;
     HeadlessDesktop* desktop = nullptr;
+    FakeHttpClient* http = nullptr;
     // Made when the application asks for it.
     HeadlessDisplay* display = nullptr;
 };
