@@ -49,6 +49,11 @@ protected:
         return *application_->game();
     }
 
+    MainApplication& application() {
+        game();
+        return *application_;
+    }
+
     Engine& startGame(std::int32_t mode) {
         game().setState(std::make_unique<GameState>(game(), mode));
         return engine();

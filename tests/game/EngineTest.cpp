@@ -101,7 +101,8 @@ TEST_F(EngineTest, TheFirstLevelIsGeneratedUnderThePlayingScreen) {
 }
 
 TEST_F(EngineTest, HiddenBackgroundsKeepAdvancing) {
-    writeFile("config/Engine.xml", "<Engine>\n<BackGroundAnimation point=\"0 0\" animation=\"a\"/>\n</Engine>\n");
+    writeFile("config/Engine.xml",
+              "<Engine>\n<BackGroundAnimation point=\"0 0\" animation=\"a\"/>\n</Engine>\n");
     Engine& engine = startGame(Board::easy);
     const AnimationPlayer& animation = *engine.backgrounds()[0]->animation();
     update(0.25f);
