@@ -1,7 +1,12 @@
-#include <cstdio>
+#include "application/MainApplication.h"
+#include "platform/sdl/SdlPlatform.h"
 
-// The game's spine arrives with the application issue; until then the program only says so.
 int main() {
-    std::puts("Gridbloom: the game itself is not assembled yet; `make test` exercises what exists.");
-    return 0;
+    Platform platform = makeSdlPlatform();
+    int status = 0;
+    {
+        MainApplication application(platform);
+        status = application.run();
+    }
+    return status;
 }

@@ -21,7 +21,11 @@ constexpr std::string_view settingsFile = "DDRenderer2D.xml";
 
 // One repetition of each pen style, a character per pixel along the line: '#' drawn, '.' not.
 constexpr std::array<std::string_view, 5> penPatterns = {
-    "#", "############....", "#..", "########...#...", "########...#..#...",
+    "#",                  // solid
+    "############....",   // dash
+    "#..",                // dot
+    "########...#...",    // dash-dot
+    "########...#..#...", // dash-dot-dot
 };
 
 std::uint32_t packed(Colour colour) {
@@ -29,7 +33,6 @@ std::uint32_t packed(Colour colour) {
 }
 
 std::atomic<Renderer::ImageToken> nextToken{1};
-
 } // namespace
 
 DDRenderer2D::DDRenderer2D(Display& display)

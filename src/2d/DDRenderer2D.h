@@ -1,7 +1,6 @@
 #pragma once
 #include "2d/Renderer.h"
 #include "platform/Display.h"
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -10,14 +10,13 @@
 // rebuilds its display, so nothing may keep a surface pointer between frames).
 class Surface {
 public:
-    // Result codes of draw.
+    // The result of draw.
     static constexpr int drawn = 0;
-    static constexpr int noPixels = 1;
 
     virtual ~Surface() = default;
     // Copies the source rectangle of this surface with its top-left at destination + the
     // renderer's origin, clipped against the current clip rectangle. Opacity is accepted and
-    // ignored. Returns drawn (also when everything was clipped away) or noPixels.
+    // ignored. Returns drawn, also when everything was clipped away.
     virtual int draw(Point destination, const Rect& source, int opacity) = 0;
     virtual std::int32_t width() const = 0;
     virtual std::int32_t height() const = 0;

@@ -2,12 +2,13 @@
 #include "application/SdlApplication.h"
 #include "platform/Platform.h"
 
-Application::Application(Platform& platform)
-    : platform_(platform), shell_(std::make_unique<SdlApplication>(*this, platform)) {}
+Application::Application(Platform& platform) : shell_(std::make_unique<SdlApplication>(*this, platform)) {}
 
 Application::~Application() = default;
 
-bool Application::mayClose() { return true; }
+bool Application::mayClose() {
+    return true;
+}
 void Application::tick() {}
 void Application::beforeRun() {}
 void Application::mouseLeft() {}
@@ -21,4 +22,6 @@ int Application::run() {
     return 0;
 }
 
-void Application::requestQuit() { quitRequested_ = true; }
+void Application::requestQuit() {
+    quitRequested_ = true;
+}

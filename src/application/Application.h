@@ -26,11 +26,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     SdlApplication& shell() { return *shell_; }
-    // The services the program runs on.
-    Platform& platform() { return platform_; }
 
 private:
-    Platform& platform_;
     std::unique_ptr<SdlApplication> shell_;
     bool quitRequested_ = false;
 };

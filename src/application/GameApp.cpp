@@ -14,8 +14,8 @@ constexpr int volumeStep = 10;
 constexpr int centrePan = 128;
 } // namespace
 
-GameApp::GameApp(Application& application, Desktop& desktop)
-    : application_(application), desktop_(desktop), soundPlayer_(std::make_unique<SoundPlayer>()) {
+GameApp::GameApp(Application& application, Platform& platform)
+    : application_(application), platform_(platform), soundPlayer_(std::make_unique<SoundPlayer>()) {
     // Held for the whole run so that turning tiles never waits for a load.
     turnLeft_ = "turn_l";
     turnRight_ = "turn_r";
@@ -51,22 +51,32 @@ void GameApp::playMusic(const std::string& name) {
     }
 }
 
-void GameApp::playSound(const std::string& name) { soundPlayer_->play(name, volume_, centrePan); }
+void GameApp::playSound(const std::string& name) {
+    soundPlayer_->play(name, volume_, centrePan);
+}
 
 void GameApp::showMessage(const std::string& text) {
     message_ = text;
     messageAge_ = 0.0f;
 }
 
-void GameApp::quit() { application_.requestQuit(); }
+void GameApp::quit() {
+    application_.requestQuit();
+}
 
-Desktop& GameApp::desktop() { return desktop_; }
+Desktop& GameApp::desktop() {
+    return *platform_.desktop;
+}
+Clock& GameApp::clock() {
+    return *platform_.clock;
+}
+HttpClient& GameApp::http() {
+    return *platform_.http;
+}
 
-Clock& GameApp::clock() { return *application_.platform().clock; }
-
-HttpClient& GameApp::http() { return *application_.platform().http; }
-
-bool GameApp::mayClose() { return state_->mayClose(); }
+bool GameApp::mayClose() {
+    return state_->mayClose();
+}
 
 void GameApp::update(float dt) {
     messageAge_ += dt;
@@ -87,7 +97,9 @@ void GameApp::draw() {
     }
 }
 
-void GameApp::mouseLeft() { cursorShown_ = false; }
+void GameApp::mouseLeft() {
+    cursorShown_ = false;
+}
 
 void GameApp::mouseMoved(Point point) {
     cursorShown_ = true;
@@ -95,9 +107,13 @@ void GameApp::mouseMoved(Point point) {
     state_->mouseMoved(point);
 }
 
-void GameApp::mousePressed(Point point, const std::string& button) { state_->mousePressed(point, button); }
+void GameApp::mousePressed(Point point, const std::string& button) {
+    state_->mousePressed(point, button);
+}
 
-void GameApp::mouseReleased(Point point, const std::string& button) { state_->mouseReleased(point, button); }
+void GameApp::mouseReleased(Point point, const std::string& button) {
+    state_->mouseReleased(point, button);
+}
 
 void GameApp::keyPressed(const std::string& key) {
     if (key == "Add" || key == "Subtract") {
@@ -108,7 +124,9 @@ void GameApp::keyPressed(const std::string& key) {
     state_->keyPressed(key);
 }
 
-void GameApp::charTyped(char character) { state_->charTyped(character); }
+void GameApp::charTyped(char character) {
+    state_->charTyped(character);
+}
 
 void GameApp::applyVolume() {
     if (music_) {

@@ -1,8 +1,8 @@
 #pragma once
 #include "2d/Point.h"
+#include "audio/Sample.h"
 #include "input/KeyListener.h"
 #include "input/MouseListener.h"
-#include "audio/Sample.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
 #include "media/ResourceHandle.h"
@@ -11,18 +11,19 @@
 
 class Application;
 class Clock;
-class HttpClient;
 class Desktop;
+class HttpClient;
 class SoundChannel;
 class SoundPlayer;
 class State;
+struct Platform;
 
 // The game as its screens see it: the current screen, music, sound effects, the one-line message
 // and the game's own pointer. Hears every key and mouse event and passes them to the screen.
 class GameApp : public MouseListener, public KeyListener {
 public:
     // Starts with the loading screen.
-    GameApp(Application& application, Desktop& desktop);
+    GameApp(Application& application, Platform& platform);
     ~GameApp() override;
 
     // Destroys the current screen and makes the given one current. Screens call it as the last
@@ -38,8 +39,9 @@ public:
     void quit();
     // The desktop, for the menu's web-address buttons.
     Desktop& desktop();
-    // The clock that seeds the level generator and the hiscore exchange's internet client.
+    // The time, for seeding levels and the hiscore exchange.
     Clock& clock();
+    // The hiscore exchange's connection to its server.
     HttpClient& http();
 
     bool mayClose();
@@ -69,7 +71,7 @@ private:
     void applyVolume();
 
     Application& application_;
-    Desktop& desktop_;
+    Platform& platform_;
     bool cursorShown_ = true;
     ResourceHandle<Sample> turnLeft_;
     ResourceHandle<Sample> turnRight_;

@@ -4,6 +4,7 @@
 #include "application/GameApp.h"
 #include "application/SdlApplication.h"
 #include "audio/SoundDevice.h"
+#include "hiscores/HiScoreSync.h"
 #include "input/InputDispatcher.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
@@ -25,7 +26,7 @@ MainApplication::MainApplication(Platform& platform) : Application(platform) {
     }
     display_ = platform.makeDisplay();
     Renderer::install(std::make_unique<DDRenderer2D>(*display_));
-    game_ = std::make_unique<GameApp>(*this, *platform.desktop);
+    game_ = std::make_unique<GameApp>(*this, platform);
     FrameTimer::install(platform.clock.get(), platform.desktop.get());
     FrameTimer::reset();
 }
@@ -40,6 +41,8 @@ MainApplication::~MainApplication() {
         return;
     }
     game_.reset();
+    // The hiscore worker uses the platform's HTTP client: stop and join it while that exists.
+    HiScoreSync::destroy();
     Logger::shutdown();
     FileSystem::destroy();
     InputDispatcher::destroy();
@@ -48,7 +51,9 @@ MainApplication::~MainApplication() {
     Renderer::destroy();
 }
 
-bool MainApplication::mayClose() { return !game_ || game_->mayClose(); }
+bool MainApplication::mayClose() {
+    return !game_ || game_->mayClose();
+}
 
 void MainApplication::tick() {
     Renderer& renderer = Renderer::instance();

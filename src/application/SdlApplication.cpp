@@ -27,7 +27,9 @@ SdlApplication::SdlApplication(Application& application, Platform& platform)
     Logger::located(Logger::info(), ".\\src\\application\\Win32Application", 29, "Application started");
 }
 
-int SdlApplication::exitStatus() const { return failure_ == StartFailure::NoWindow ? 1 : 0; }
+int SdlApplication::exitStatus() const {
+    return failure_ == StartFailure::NoWindow ? 1 : 0;
+}
 
 void SdlApplication::messageLoop() {
     while (handleEvents()) {

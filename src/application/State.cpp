@@ -7,4 +7,6 @@ void State::mousePressed(Point, const std::string&) {}
 void State::mouseReleased(Point, const std::string&) {}
 void State::keyPressed(const std::string&) {}
 void State::charTyped(char) {}
-bool State::mayClose() { return true; }
+bool State::mayClose() {
+    return true;
+}

@@ -154,44 +154,47 @@ void SoundChannel::restartBuffer() {
 
 // The region of the ring the next fill writes, locked; its length in frames, 0 for none.
 int SoundChannel::lockNextRegion() {
-    int offset = 0;
-    int length = 0;
     if (restartRequested_) {
-        length = ringBytes_;
         writePosition_ = ringBytes_;
         idle_ = false;
-    } else {
-        if (writePosition_ == ringBytes_) {
-            writePosition_ = 0;
-        }
-        const int cursor = buffer_->playCursor() & ~3;
-        if (draining_) {
-            int moved = cursor - lastCursor_;
-            if (moved < 0) {
-                moved += ringBytes_;
-            }
-            playedWhileDraining_ += moved;
-            lastCursor_ = cursor;
-            if (playedWhileDraining_ >= ringBytes_) {
-                buffer_->stop();
-                finished_ = true;
-                idle_ = true;
-                draining_ = false;
-                return 0;
-            }
-        }
-        offset = writePosition_;
-        if (cursor < writePosition_) {
-            length = ringBytes_ - writePosition_;
-        } else if (cursor - writePosition_ < ringBytes_ / 4) {
-            return 0;
-        } else {
-            length = cursor - writePosition_;
-        }
-        writePosition_ += length;
+        return lockRegion(0, ringBytes_);
     }
+    if (writePosition_ == ringBytes_) {
+        writePosition_ = 0;
+    }
+    const int cursor = buffer_->playCursor() & ~3;
+    if (draining_ && hasDrained(cursor)) {
+        buffer_->stop();
+        finished_ = true;
+        idle_ = true;
+        draining_ = false;
+        return 0;
+    }
+    const int offset = writePosition_;
+    if (cursor < writePosition_) {
+        writePosition_ = ringBytes_;
+    } else if (cursor - writePosition_ < ringBytes_ / 4) {
+        return 0;
+    } else {
+        writePosition_ = cursor;
+    }
+    return lockRegion(offset, writePosition_ - offset);
+}
+
+int SoundChannel::lockRegion(int offset, int length) {
     region_ = buffer_->lock(offset, length);
     return region_ == nullptr ? 0 : length / frameSize_;
+}
+
+// Counts what the cursor has played since it was last seen; true once a whole ring has played.
+bool SoundChannel::hasDrained(int cursor) {
+    int moved = cursor - lastCursor_;
+    if (moved < 0) {
+        moved += ringBytes_;
+    }
+    playedWhileDraining_ += moved;
+    lastCursor_ = cursor;
+    return playedWhileDraining_ >= ringBytes_;
 }
 
 int SoundChannel::fillFromSources(std::uint8_t* destination, int frames) {

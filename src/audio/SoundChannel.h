@@ -56,6 +56,8 @@ public:
 
 private:
     int lockNextRegion();
+    int lockRegion(int offset, int length);
+    bool hasDrained(int cursor);
     int fillFromSources(std::uint8_t* destination, int frames);
     void fillSilence(std::uint8_t* destination, int frames) const;
     void startDraining();

@@ -3,6 +3,7 @@
 #include "audio/SampleSource.h"
 #include "audio/SoundChannel.h"
 #include "audio/SoundDevice.h"
+#include "io/FileSystem.h"
 
 namespace {
 
@@ -72,11 +73,14 @@ void SoundPlayer::destroyPlayedOutEffects() {
 }
 
 std::unique_ptr<SoundSource> SoundPlayer::makeSource(const std::string& name) const {
-    auto sample = std::make_unique<SampleSource>(name);
-    if (sample->hasData()) {
-        return sample;
+    // Music has no ".wav": going straight to the ".ogg" keeps a normal run's log free of
+    // failed opens. A name with neither file still reports both.
+    if (FileSystem::instance().contains(name + ".wav") || !FileSystem::instance().contains(name + ".ogg")) {
+        auto sample = std::make_unique<SampleSource>(name);
+        if (sample->hasData()) {
+            return sample;
+        }
     }
-    sample.reset();
     auto stream = std::make_unique<OggSource>(name);
     if (!stream->isReady()) {
         return nullptr;

@@ -32,7 +32,9 @@ int Layout::readChild(XmlReader& reader, const std::string& name) {
     return Serializable::readChild(reader, name);
 }
 
-void Layout::adopt(std::unique_ptr<Widget> widget) { widgets_.push_back(std::move(widget)); }
+void Layout::adopt(std::unique_ptr<Widget> widget) {
+    widgets_.push_back(std::move(widget));
+}
 
 Widget* Layout::widgetAt(Point point) const {
     for (const auto& widget : widgets_) {

@@ -11,8 +11,12 @@ void LockButton::mousePressed(Point, const std::string&) {
 }
 
 void LockButton::mouseReleased(Point, const std::string&) {}
-void LockButton::mouseMovedOver(Point) { over_ = true; }
-void LockButton::mouseLeft() { over_ = false; }
+void LockButton::mouseMovedOver(Point) {
+    over_ = true;
+}
+void LockButton::mouseLeft() {
+    over_ = false;
+}
 void LockButton::update(float) {}
 
 void LockButton::draw() {

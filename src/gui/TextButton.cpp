@@ -14,4 +14,6 @@ void TextButton::setAttribute(const std::string& name, const std::string& value)
     }
 }
 
-void TextButton::draw() { (over_ ? overFont_ : normalFont_).drawText(rect_, text_, captionAlignment); }
+void TextButton::draw() {
+    (over_ ? overFont_ : normalFont_).drawText(rect_, text_, captionAlignment);
+}

@@ -17,11 +17,14 @@ void Widget::mouseLeft() {}
 void Widget::draw() {}
 void Widget::update(float) {}
 
-bool Widget::hitTest(int x, int y) { return rectangleHit(x, y); }
+bool Widget::hitTest(int x, int y) {
+    return rectangleHit(x, y);
+}
 
 bool Widget::rectangleHit(int x, int y) const {
     // 64-bit so that rectangles and points near the integer limits cannot overflow.
     const long long halfWidth = rect_.width / 2;
     const long long halfHeight = rect_.height / 2;
-    return std::llabs(rect_.x + halfWidth - x) < halfWidth && std::llabs(rect_.y + halfHeight - y) < halfHeight;
+    return std::llabs(rect_.x + halfWidth - x) < halfWidth &&
+           std::llabs(rect_.y + halfHeight - y) < halfHeight;
 }

@@ -11,7 +11,6 @@ FileReader::FileReader(const std::string& path) : buffer_(BufferSize) {
         file_ = std::fopen(path.c_str(), "rb");
     }
     if (file_ == nullptr) {
-        Logger::error() << "Cant open file " << path << "\r\n";
         return;
     }
     registryKey_ = OpenFileRegistry::keyFor(path);

@@ -1,6 +1,9 @@
 #include "io/FileSystem.h"
 #include "io/FileReader.h"
 #include "io/FileWriter.h"
+#include "io/Logger.h"
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -28,18 +31,55 @@ void FileSystem::addSearchDirectory(std::string prefix) {
 }
 
 std::unique_ptr<Stream> FileSystem::open(std::string_view name, std::string_view mode) {
+    std::vector<std::string> tried;
     for (const std::string& prefix : directories_) {
         std::string path = prefix;
         path += name;
-        if (auto stream = openPath(path, mode)) {
+        if (auto stream = tryPath(path, mode)) {
             return stream;
+        }
+        tried.push_back(std::move(path));
+    }
+    // Every file lives in one of the folders, so only a file found in none of them is a problem;
+    // then each path tried is reported.
+    if (isKnownMode(mode)) {
+        for (const std::string& path : tried) {
+            logFailure(path);
         }
     }
     return nullptr;
 }
 
-// An unknown mode opens nothing and logs nothing: no file was tried.
+bool FileSystem::contains(std::string_view name) const {
+    std::error_code error;
+    for (const std::string& prefix : directories_) {
+        std::string path = prefix;
+        path += name;
+        if (std::filesystem::is_regular_file(path, error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<Stream> FileSystem::openPath(const std::string& path, std::string_view mode) {
+    auto stream = tryPath(path, mode);
+    if (!stream && isKnownMode(mode)) {
+        logFailure(path);
+    }
+    return stream;
+}
+
+bool FileSystem::isKnownMode(std::string_view mode) {
+    return mode == "read" || mode == "write" || mode == "create";
+}
+
+void FileSystem::logFailure(const std::string& path) {
+    Logger::error() << "Cant open file " << path << "\r\n";
+}
+
+// An unknown mode opens nothing and logs nothing: no file was tried.
+std::unique_ptr<Stream> FileSystem::tryPath(const std::string& path, std::string_view mode) {
     std::unique_ptr<Stream> stream;
     if (mode == "read") {
         stream = std::make_unique<FileReader>(path);

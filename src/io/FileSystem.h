@@ -7,9 +7,10 @@
 
 // Turns a bare file name into an open stream by trying each search folder in order.
 // Modes: "read" (FileReader), "write" (an existing file only, replaced atomically on close),
-// "create" (creates or truncates). Each folder that does not give a stream logs
-// "Cant open file <path>"; an unknown mode tries no file and logs nothing. A file that a
-// FileReader holds open cannot be opened for "write" or "create" meanwhile.
+// "create" (creates or truncates). A name that no folder gives a stream for logs
+// "Cant open file <path>" once per folder tried; a name found in a later folder logs nothing.
+// An unknown mode tries no file and logs nothing. A file that a FileReader holds open cannot be
+// opened for "write" or "create" meanwhile.
 class FileSystem {
 public:
     static FileSystem& instance();
@@ -19,9 +20,15 @@ public:
     void addSearchDirectory(std::string prefix);
     // The first stream that opens, or none. The caller owns it.
     std::unique_ptr<Stream> open(std::string_view name, std::string_view mode);
-    // The file opener for one full path.
+    // Whether some search folder holds a file of that name; logs nothing.
+    bool contains(std::string_view name) const;
+    // The file opener for one full path; logs "Cant open file <path>" when it gives nothing.
     static std::unique_ptr<Stream> openPath(const std::string& path, std::string_view mode);
 
 private:
+    static std::unique_ptr<Stream> tryPath(const std::string& path, std::string_view mode);
+    static bool isKnownMode(std::string_view mode);
+    static void logFailure(const std::string& path);
+
     std::vector<std::string> directories_;
 };

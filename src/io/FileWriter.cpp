@@ -9,9 +9,7 @@ namespace fs = std::filesystem;
 FileWriter::FileWriter(const std::string& path, std::string_view mode)
     : path_(path), target_(OpenFileRegistry::keyFor(path)), temporary_(target_ + ".tmp"),
       buffer_(BufferSize) {
-    if (!open(mode == "create")) {
-        Logger::error() << "Cant open file " << path_ << "\r\n";
-    }
+    open(mode == "create");
 }
 
 FileWriter::~FileWriter() {

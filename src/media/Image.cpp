@@ -101,8 +101,11 @@ Surface* Image::frameSurface(std::size_t i) const {
 }
 
 std::unique_ptr<Surface> Image::createSurface(Renderer& renderer, const Rect& rect, const Bitmap& bitmap) {
-    if (rect.width <= 0 || rect.height <= 0 || rect.width > Renderer::largestSurfaceSide ||
-        rect.height > Renderer::largestSurfaceSide) {
+    if (rect.width <= 0 || rect.height <= 0) {
+        // An empty rectangle (every undefined glyph of a font) simply has no picture.
+        return nullptr;
+    }
+    if (rect.width > Renderer::largestSurfaceSide || rect.height > Renderer::largestSurfaceSide) {
         // Refused (and logged) by the renderer before it reads a pixel.
         return renderer.createSurface(rect.width, rect.height, bitmap.pixel(0, 0), bitmap.width());
     }

@@ -23,6 +23,5 @@ struct Platform {
     // the sound device's mixer thread.
     bool mixingByCaller = false;
     std::unique_ptr<Desktop> desktop;
-    // The hiscore exchange's internet client.
     std::unique_ptr<HttpClient> http;
 };

@@ -11,7 +11,8 @@
 #include <utility>
 
 namespace {
-constexpr std::array<std::pair<const char*, int>, 4> modes = {{{"easy", 0}, {"normal", 1}, {"hard", 2}, {"expert", 3}}};
+constexpr std::array<std::pair<const char*, int>, 4> modes = {
+    {{"easy", 0}, {"normal", 1}, {"hard", 2}, {"expert", 3}}};
 constexpr float brightnessPerSecond = 85.0f;
 } // namespace
 
@@ -54,17 +55,23 @@ void MenuState::update(float dt) {
 
 void MenuState::draw() {
     background_.draw();
-    Renderer::instance().setBrightness(shownTime_ > fadeSeconds ? 255
-                                                                : static_cast<int>(shownTime_ * brightnessPerSecond));
+    Renderer::instance().setBrightness(
+        shownTime_ > fadeSeconds ? 255 : static_cast<int>(shownTime_ * brightnessPerSecond));
     for (const auto& animation : backgroundAnimations_) {
         animation->draw();
     }
     layout_->draw();
 }
 
-void MenuState::mouseMoved(Point point) { layout_->mouseMoved(point); }
-void MenuState::mousePressed(Point point, const std::string& button) { layout_->mousePressed(point, button); }
-void MenuState::mouseReleased(Point point, const std::string& button) { layout_->mouseReleased(point, button); }
+void MenuState::mouseMoved(Point point) {
+    layout_->mouseMoved(point);
+}
+void MenuState::mousePressed(Point point, const std::string& button) {
+    layout_->mousePressed(point, button);
+}
+void MenuState::mouseReleased(Point point, const std::string& button) {
+    layout_->mouseReleased(point, button);
+}
 
 void MenuState::onAction(const std::string& action) {
     for (const auto& [word, mode] : modes) {

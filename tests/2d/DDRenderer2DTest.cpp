@@ -185,15 +185,14 @@ TEST_F(DDRenderer2DTest, MagentaIsTransparentAndItsNeighboursAreDrawn) {
 
 TEST_F(DDRenderer2DTest, CreateSurfaceRefusesEmptyAndOversizedPicturesAndLogsIt) {
     DDRenderer2D& renderer = startRenderer();
-    // The start may already have logged its missing "DDRenderer2D.xml".
-    const std::int32_t errorsBefore = Logger::info().errorCount();
+    const std::int32_t before = Logger::info().errorCount();
     const std::vector<std::uint8_t> bytes(3 * 4, 0);
     EXPECT_EQ(renderer.createSurface(0, 2, bytes.data(), 2), nullptr);
     EXPECT_EQ(renderer.createSurface(2, 0, bytes.data(), 2), nullptr);
     EXPECT_EQ(renderer.createSurface(-1, 2, bytes.data(), 2), nullptr);
     EXPECT_EQ(renderer.createSurface(Renderer::largestSurfaceSide + 1, 1, bytes.data(), INT32_MAX), nullptr);
     EXPECT_NE(renderer.createSurface(2, 2, bytes.data(), 2), nullptr);
-    EXPECT_EQ(Logger::info().errorCount() - errorsBefore, 4);
+    EXPECT_EQ(Logger::info().errorCount() - before, 4);
     const std::string line = " File:\".\\src\\2d\\DDRenderer2D\" Line:406   \"CreateSurface failed\"\n";
     const std::string log = readFile("gamelog.log");
     EXPECT_NE(log.find("Error:" + line), std::string::npos) << log;

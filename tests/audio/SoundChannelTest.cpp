@@ -100,6 +100,26 @@ TEST_F(SoundChannelTest, NonLoopingStreamPlaysOutThenStops) {
     EXPECT_EQ(sound.frames(), before + 4410);
 }
 
+TEST_F(SoundChannelTest, PlayWhileDrainingReadsTheSourcesAgain) {
+    HeadlessSound sound;
+    auto channel = sound.device().createChannel(HeadlessSound::Format);
+    channel->addSource(patternSource(5000));
+    channel->play();
+    sound.run(0.3);
+    ASSERT_TRUE(channel->isFinished());
+    channel->addSource(patternSource(3000));
+    channel->play();
+    EXPECT_FALSE(channel->isFinished());
+    sound.run(1.5);
+    EXPECT_TRUE(channel->isPlayedOut());
+    // The first source was rewound when it ended, so both play after the silence.
+    int sounding = 0;
+    for (int frame = 5000; frame < sound.frames(); ++frame) {
+        sounding += sound.left(frame) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(sounding, 8000);
+}
+
 TEST_F(SoundChannelTest, LoopingSourceThatYieldsNothingEnds) {
     HeadlessSound sound;
     auto channel = sound.device().createChannel(HeadlessSound::Format);

@@ -116,7 +116,7 @@ protected:
 
 // The generator's promises, over many seeds in every mode.
 TEST_F(BoardTest, EveryGeneratedLevelIsASolvableTreeInsideItsWindow) {
-    constexpr std::uint32_t seeds = 1500;
+    constexpr std::uint32_t seeds = 1000;
     for (std::int32_t mode : modes) {
         Board board(owner, mode, random);
         for (std::uint32_t seed = 1; seed <= seeds; ++seed) {

@@ -1,10 +1,8 @@
 #include "RecordingOwner.h"
+#include "TileDataFolder.h"
 #include "game/Tile.h"
-#include "io/FileSystem.h"
 #include "media/AnimationData.h"
 #include "media/ResourceRegistry.h"
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,17 +14,11 @@ class TileTurnTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Tile::rotationSpeed = 1.0f;
-        folder_ =
-            std::filesystem::temp_directory_path() / ("gridbloom_tiles_" + std::string(currentTestName()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        FileSystem::destroy();
-        FileSystem::instance().addSearchDirectory(folder_.string() + "/");
         for (const char* name : {"bent_turn", "bent_turn_live"}) {
-            writeAnimation(name, "0.25", 4);
+            data.writeAnimation(name, "0.25", "0 32 64 96");
         }
         for (const char* name : {"bent_normal_left", "bent_normal_left_live", "bent_normal_up"}) {
-            writeAnimation(name, "0.5", 4);
+            data.writeAnimation(name, "0.5", "0 32 64 96");
         }
         tile = std::make_unique<Tile>(owner, 0, 0);
         tile->setSides(true, false, false, true);
@@ -35,28 +27,11 @@ protected:
         tile.reset();
         EXPECT_EQ(ResourceRegistry<AnimationData>::instance().size(), 0u) << "a tile kept an animation";
         Tile::rotationSpeed = 1.0f;
-        FileSystem::destroy();
-        std::filesystem::remove_all(folder_);
     }
 
-    static const char* currentTestName() {
-        return testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-
-    void writeAnimation(const std::string& name, const char* delay, int frames) const {
-        std::ofstream file(folder_ / (name + ".anm"));
-        file << "<AnimationData image=\"tiles.bmp\" delay=\"" << delay << "\" dims=\"32 32\">";
-        for (int frame = 0; frame < frames; ++frame) {
-            file << "<Frame p=\"" << 32 * frame << " 0\"/>";
-        }
-        file << "</AnimationData>";
-    }
-
+    TileDataFolder data{testing::UnitTest::GetInstance()->current_test_info()->name()};
     RecordingOwner owner;
     std::unique_ptr<Tile> tile;
-
-private:
-    std::filesystem::path folder_;
 };
 
 } // namespace

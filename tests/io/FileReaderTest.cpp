@@ -85,13 +85,14 @@ TEST_F(FileReaderTest, SeekAfterTheEndDeliversTheFileAgain) {
     EXPECT_EQ(c, content[3]);
 }
 
-TEST_F(FileReaderTest, MissingFileIsLoggedAndDeliversNothing) {
+// The opener reports the failure (see FileSystemTest); the reader itself stays quiet.
+TEST_F(FileReaderTest, MissingFileDeliversNothing) {
     FileReader reader("nowhere/missing.fnt");
     EXPECT_FALSE(reader.isOpen());
     expectNothingMore(reader);
     reader.seek(0);
     reader.close();
-    EXPECT_EQ(log(), "Error:Cant open file nowhere/missing.fnt\r\n");
+    EXPECT_EQ(log(), "");
 }
 
 TEST_F(FileReaderTest, AClosedReaderDeliversNothing) {

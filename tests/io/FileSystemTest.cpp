@@ -46,7 +46,8 @@ TEST_F(FileSystemTest, FileInTheFirstFolderOpensAtOnceWithoutLogging) {
     EXPECT_FALSE(std::filesystem::exists("gamelog.log"));
 }
 
-TEST_F(FileSystemTest, EarlierFolderWinsAndEveryFolderTriedBeforeIsLogged) {
+// Every file lives in one folder, so finding it in a later one is no error.
+TEST_F(FileSystemTest, EarlierFolderWinsAndFindingAFileInALaterFolderLogsNothing) {
     writeFile("data/both.anm", "from data");
     writeFile("images/both.anm", "from images");
     writeFile("images/only.bmp", "from images");
@@ -54,13 +55,11 @@ TEST_F(FileSystemTest, EarlierFolderWinsAndEveryFolderTriedBeforeIsLogged) {
     auto both = open("both.anm", "read");
     ASSERT_TRUE(both);
     EXPECT_EQ(readAll(*both), "from data");
-    EXPECT_EQ(log(), cantOpen("./config/both.anm"));
 
     auto only = open("only.bmp", "read");
     ASSERT_TRUE(only);
     EXPECT_EQ(readAll(*only), "from images");
-    EXPECT_EQ(log(), cantOpen("./config/both.anm") + cantOpen("./config/only.bmp") +
-                         cantOpen("./data/only.bmp") + cantOpen("./sound/only.bmp"));
+    EXPECT_EQ(log(), "");
 }
 
 TEST_F(FileSystemTest, FileFoundNowhereLogsEveryFolderAndTheTallyCountsThem) {
@@ -126,8 +125,7 @@ TEST_F(FileSystemTest, AFolderIsNoFile) {
     EXPECT_FALSE(FileSystem::openPath("config/cache.xml", "write"));
     EXPECT_FALSE(FileSystem::openPath("config/cache.xml", "create"));
     EXPECT_TRUE(std::filesystem::is_directory("config/cache.xml"));
-    EXPECT_EQ(log(),
-              cantOpen("./config/cache.xml") + cantOpen("config/cache.xml") + cantOpen("config/cache.xml"));
+    EXPECT_EQ(log(), cantOpen("config/cache.xml") + cantOpen("config/cache.xml"));
 }
 
 // The hiscore loading opens the table for reading and may ask to save it before it is done; the
@@ -180,4 +178,12 @@ TEST_F(FileSystemTest, OneWriterAtATimeAndReadersSeeTheLastCompleteSave) {
     writer->close();
     EXPECT_EQ(readFile("config/hiscore.xml"), "new");
     EXPECT_TRUE(FileSystem::openPath("./config/hiscore.xml", "write"));
+}
+
+TEST_F(FileSystemTest, ContainsLooksInEveryFolderWithoutLogging) {
+    writeFile("sound/tune.ogg", "x");
+    EXPECT_TRUE(FileSystem::instance().contains("tune.ogg"));
+    EXPECT_FALSE(FileSystem::instance().contains("tune.wav"));
+    EXPECT_FALSE(FileSystem::instance().contains(""));
+    EXPECT_EQ(log(), "");
 }

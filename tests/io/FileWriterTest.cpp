@@ -109,7 +109,8 @@ TEST_F(FileWriterTest, WriteModeOpensOnlyAnExistingFile) {
     FileWriter intoMissingFolder("missing/made.xml", "create");
     EXPECT_FALSE(intoMissingFolder.isOpen());
     EXPECT_FALSE(fs::exists("missing"));
-    EXPECT_EQ(log(), "Error:Cant open file hiscore.xml\r\nError:Cant open file missing/made.xml\r\n");
+    // The opener reports the failure; the writer itself stays quiet.
+    EXPECT_EQ(log(), "");
 }
 
 TEST_F(FileWriterTest, TheOldFileStaysWholeUntilTheSaveIsComplete) {
@@ -167,7 +168,7 @@ TEST_F(FileWriterTest, NoPlaceForTheTemporaryFileMeansNoSave) {
         putMany(writer, "new");
     }
     EXPECT_EQ(readFile("hiscore.xml"), "the previous table");
-    EXPECT_EQ(log(), "Error:Cant open file hiscore.xml\r\n");
+    EXPECT_EQ(log(), "");
 }
 
 TEST_F(FileWriterTest, AFailedReplaceRemovesTheTemporaryFileAndIsLogged) {

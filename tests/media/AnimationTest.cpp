@@ -1,5 +1,5 @@
 #include "2d/Surface.h"
-#include "MediaFixture.h"
+#include "support/MediaFixture.h"
 #include "media/AnimationData.h"
 #include "media/AnimationPlayer.h"
 #include "media/PreloadCache.h"

@@ -1,5 +1,5 @@
 #include "media/Bitmap.h"
-#include "BmpFixture.h"
+#include "support/BmpFixture.h"
 #include <climits>
 #include <gtest/gtest.h>
 

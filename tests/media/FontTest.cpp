@@ -1,5 +1,5 @@
 #include "2d/Surface.h"
-#include "MediaFixture.h"
+#include "support/MediaFixture.h"
 #include "media/FontData.h"
 #include "media/FontHandle.h"
 #include <memory>

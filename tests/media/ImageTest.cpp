@@ -1,6 +1,6 @@
 #include "media/Image.h"
 #include "2d/RenderFolderTest.h"
-#include "BmpFixture.h"
+#include "support/BmpFixture.h"
 
 namespace {
 Colour colourOf(std::uint32_t p) {
@@ -102,23 +102,23 @@ TEST_F(ImageTest, PicturesThatGiveNoSurfaces) {
     EXPECT_NE(image.frameSurface(0), nullptr);
 }
 
-TEST_F(ImageTest, EmptyRectanglesKeepTheirPlaceAsNone) {
+// Fonts leave every undefined glyph empty: that is data as intended, not a failure to log.
+TEST_F(ImageTest, EmptyRectanglesKeepTheirPlaceAsNoneWithoutAnError) {
     const BmpSpec picture = gradient(6, 6);
     writeFile("pic.bmp", makeBmp(picture));
+    const std::int32_t before = Logger::info().errorCount();
     Image image;
     image.setFileName("pic.bmp");
     image.addRect({0, 0, 0, 6});
     image.addRect({2, 2, 2, 2});
     image.addRect({1, 1, 3, 0});
-    // Only the surfaces count: the renderer's start may already have logged its missing file.
-    const std::int32_t errorsBefore = Logger::info().errorCount();
     image.load();
     EXPECT_EQ(image.surfaceCount(), 3u);
     EXPECT_EQ(image.frameSurface(0), nullptr);
     ASSERT_NE(image.frameSurface(1), nullptr);
     EXPECT_EQ(image.frameSurface(2), nullptr);
     expectCut(*image.frameSurface(1), picture, 2, 2);
-    EXPECT_EQ(Logger::info().errorCount() - errorsBefore, 2);
+    EXPECT_EQ(Logger::info().errorCount() - before, 0);
 }
 
 TEST_F(ImageTest, RectanglesReachingOutsideThePictureAreTransparentThere) {

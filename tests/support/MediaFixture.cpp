@@ -1,4 +1,4 @@
-#include "MediaFixture.h"
+#include "support/MediaFixture.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
 #include "media/AnimationData.h"

@@ -1,0 +1,41 @@
+// Any bytes as a WAV file, loaded the game's way (file system, sample registry) and played
+// through the converter: nothing may read or write outside its memory.
+#include "audio/FormatConverter.h"
+#include "audio/SampleSource.h"
+#include "io/FileSystem.h"
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+const std::filesystem::path& folder() {
+    static const std::filesystem::path path = [] {
+        std::random_device seed;
+        auto made = std::filesystem::temp_directory_path() / ("gridbloom-fuzz-wav-" + std::to_string(seed()));
+        std::filesystem::create_directories(made);
+        FileSystem::instance().addSearchDirectory(made.string() + "/");
+        return made;
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream file(folder() / "input.wav", std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    SampleSource source("input");
+    FormatConverter converter;
+    converter.setSource(&source);
+    std::array<std::uint8_t, 4096> out{};
+    for (int i = 0; i < 8 && converter.read(out.data(), {44100, 2, 16}, 1024) == 1024; ++i) {
+    }
+    return 0;
+}

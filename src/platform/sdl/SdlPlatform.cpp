@@ -1,0 +1,24 @@
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/curl/CurlHttpClient.h"
+#include "platform/posix/FileInstanceLock.h"
+#include "platform/posix/SteadyClock.h"
+#include "platform/sdl/SdlAudioOutput.h"
+#include "platform/sdl/SdlDesktop.h"
+#include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlWindowSystem.h"
+
+Platform makeSdlPlatform() {
+    Platform platform;
+    platform.clock = std::make_unique<SteadyClock>();
+    platform.instanceLock = std::make_unique<FileInstanceLock>();
+    auto window = std::make_unique<SdlWindowSystem>();
+    SdlWindowSystem& sdlWindow = *window;
+    platform.window = std::move(window);
+    platform.makeDisplay = [&sdlWindow]() -> std::unique_ptr<Display> {
+        return std::make_unique<SdlDisplay>(sdlWindow.window());
+    };
+    platform.audio = std::make_unique<SdlAudioOutput>();
+    platform.desktop = std::make_unique<SdlDesktop>();
+    platform.http = std::make_unique<CurlHttpClient>();
+    return platform;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// A temporary folder as the file system's only search folder, for tile animations written by
+// the test. Removed (and the file system reset) when destroyed.
+class TileDataFolder {
+public:
+    explicit TileDataFolder(const std::string& testName);
+    ~TileDataFolder();
+    TileDataFolder(const TileDataFolder&) = delete;
+    TileDataFolder& operator=(const TileDataFolder&) = delete;
+
+    // An animation of 32 x 32 frames from "tiles.bmp", the frames' left edges given in pixels.
+    void writeAnimation(const std::string& name, const char* delay, const std::string& frameLefts) const;
+    // "tiles.bmp": 32 x 32 blocks side by side, each filled with one colour (red, green, blue).
+    void writeTiles(const std::array<std::array<std::uint8_t, 3>, 4>& colours) const;
+
+private:
+    std::filesystem::path folder_;
+};

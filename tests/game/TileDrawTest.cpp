@@ -1,0 +1,78 @@
+#include "2d/DDRenderer2D.h"
+#include "RecordingOwner.h"
+#include "TileDataFolder.h"
+#include "game/Tile.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr std::uint32_t black = 0x000000;
+constexpr std::uint32_t red = 0xff0000;
+constexpr std::uint32_t green = 0x00ff00;
+constexpr std::uint32_t blue = 0x0000ff;
+constexpr std::uint32_t white = 0xffffff;
+
+// A bent tile whose four pictures are solid blocks: resting red, resting live green, turning
+// blue, turning live white; drawn by the software renderer into its back buffer.
+class TileDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Renderer::destroy();
+        data.writeTiles({{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}});
+        data.writeAnimation("bent_normal_left", "0.5", "0");
+        data.writeAnimation("bent_normal_left_live", "0.5", "32");
+        data.writeAnimation("bent_turn", "0.25", "64 64 64 64");
+        data.writeAnimation("bent_turn_live", "0.25", "96 96 96 96");
+        tile = std::make_unique<Tile>(owner, 2, 1);
+        tile->setSides(true, false, false, true);
+    }
+    void TearDown() override {
+        tile.reset();
+        Renderer::destroy();
+    }
+
+    // Draws the tile with the origin at its place in the grid; the colour of its top-left and
+    // bottom-right pixels, and whether the pixel just outside stayed black.
+    std::uint32_t drawn() {
+        Renderer& renderer = Renderer::instance();
+        renderer.clear();
+        renderer.shiftOrigin(Tile::pixels * tile->column(), Tile::pixels * tile->row());
+        tile->draw();
+        renderer.restoreOrigin();
+        const auto& buffer = static_cast<DDRenderer2D&>(renderer);
+        const std::uint32_t corner = buffer.backBufferPixel(64, 32) & 0xffffff;
+        EXPECT_EQ(buffer.backBufferPixel(95, 63) & 0xffffff, corner);
+        EXPECT_EQ(buffer.backBufferPixel(63, 31) & 0xffffff, black);
+        EXPECT_EQ(buffer.backBufferPixel(96, 64) & 0xffffff, black);
+        return corner;
+    }
+
+    TileDataFolder data{testing::UnitTest::GetInstance()->current_test_info()->name()};
+    RecordingOwner owner;
+    std::unique_ptr<Tile> tile;
+};
+
+} // namespace
+
+TEST_F(TileDrawTest, RestingTileShowsItsPictureForLive) {
+    EXPECT_EQ(drawn(), red);
+    tile->setLive(true);
+    EXPECT_EQ(drawn(), green);
+}
+
+TEST_F(TileDrawTest, TurningTileShowsTheTurnPictureForLive) {
+    tile->rotate(true);
+    EXPECT_EQ(drawn(), blue);
+    tile->setLive(true);
+    tile->update(0.125f);
+    EXPECT_EQ(drawn(), white);
+    tile->update(0.25f);
+    tile->setSides(true, false, false, true);
+    EXPECT_EQ(drawn(), green) << "back at rest";
+}
+
+TEST_F(TileDrawTest, EmptyTileDrawsNothing) {
+    tile->setKind(TileKind::none);
+    EXPECT_EQ(drawn(), black);
+}

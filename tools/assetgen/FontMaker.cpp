@@ -1,0 +1,123 @@
+#include "FontMaker.h"
+
+#include "Canvas.h"
+#include "Theme.h"
+
+#include <cmath>
+#include <vector>
+
+namespace assetgen {
+
+namespace {
+
+constexpr int kAtlasWidth = 512;
+
+// Every byte a text of the game can hold. The double quote cannot be written inside an XML value,
+// so it has no glyph (no text of the game uses it).
+bool hasGlyph(int c) {
+    return c >= 32 && c <= 126 && c != '"';
+}
+
+struct Cell {
+    int c;
+    int x;
+    int y;
+    int w;
+};
+
+} // namespace
+
+void FontMaker::generate() {
+    using namespace theme;
+    const Rgb o = kOutline;
+    make({"comic_small", fonts_.comic(), 15, {232, 255, 246}, {150, 232, 210}, 1.3, o});
+    make({"comic_red", fonts_.comic(), 24, {255, 150, 110}, kRed, 1.8, o});
+    make({"hint", fonts_.sans(), 11, kHintText, kHintText, 0, kHintBox});
+    make({"hud_digits", fonts_.monoBold(), 20, {200, 255, 150}, kCyan, 1.6, o});
+    make({"bonus", fonts_.comic(), 19, {240, 250, 246}, {170, 225, 215}, 1.6, o});
+    make({"menu_normal", fonts_.comic(), 26, kCopperLight, kCopper, 2.0, o});
+    make({"menu_over", fonts_.comic(), 26, {235, 255, 200}, kLime, 2.0, o});
+    make({"hs_row", fonts_.comic(), 18, kText, {170, 205, 200}, 1.4, o});
+    make({"hs_row_sel", fonts_.comic(), 18, {255, 240, 170}, kGold, 1.4, o});
+    make({"hs_small", fonts_.sans(), 11, {190, 240, 235}, {150, 220, 215}, 1.0, o});
+    make({"hs_small_gray", fonts_.sans(), 11, {128, 146, 150}, {108, 124, 128}, 1.0, o});
+    make({"entry", fonts_.comic(), 19, kText, {180, 235, 220}, 1.5, o});
+}
+
+void FontMaker::make(const Style& style) {
+    Canvas probe(1, 1);
+    cairo_t* pcr = probe.cr();
+    cairo_set_font_face(pcr, style.face);
+    cairo_set_font_size(pcr, style.size);
+    cairo_font_extents_t fe;
+    cairo_font_extents(pcr, &fe);
+    const int pad = static_cast<int>(std::ceil(style.outline));
+    const int height = static_cast<int>(std::ceil(fe.ascent + fe.descent)) + 2 * pad;
+    const double baseline = pad + std::round(fe.ascent);
+
+    FontMetrics metrics;
+    metrics.name = style.name;
+    metrics.height = height;
+    std::vector<Cell> cells;
+    int x = 0;
+    int y = 0;
+    for (int c = 0; c < 256; ++c) {
+        if (!hasGlyph(c)) {
+            continue;
+        }
+        const char s[2] = {static_cast<char>(c), 0};
+        cairo_text_extents_t te;
+        cairo_text_extents(pcr, s, &te);
+        const int w = std::max(1, static_cast<int>(std::lround(te.x_advance + style.outline)));
+        if (x + w > kAtlasWidth) {
+            x = 0;
+            y += height;
+        }
+        cells.push_back({c, x, y, w});
+        metrics.widths[static_cast<size_t>(c)] = w;
+        metrics.x[static_cast<size_t>(c)] = x;
+        metrics.y[static_cast<size_t>(c)] = y;
+        x += w;
+    }
+    const int atlasHeight = y + height;
+
+    Canvas atlas(kAtlasWidth, atlasHeight);
+    cairo_t* cr = atlas.cr();
+    cairo_set_font_face(cr, style.face);
+    cairo_set_font_size(cr, style.size);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    std::string fnt = "<FontData font.height=\"" + std::to_string(height) + "\" font.image=\"font_" +
+                      style.name + ".bmp\">\n";
+    for (const Cell& cell : cells) {
+        const char s[2] = {static_cast<char>(cell.c), 0};
+        cairo_save(cr);
+        cairo_rectangle(cr, cell.x, cell.y, cell.w, height);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, cell.x + style.outline / 2, cell.y + baseline);
+        cairo_text_path(cr, s);
+        if (style.outline > 0) {
+            atlas.colour(theme::kOutline);
+            cairo_set_line_width(cr, style.outline * 2);
+            cairo_stroke_preserve(cr);
+        }
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, cell.y + pad, 0, cell.y + baseline);
+        cairo_pattern_add_color_stop_rgb(g, 0, style.top.r / 255.0, style.top.g / 255.0, style.top.b / 255.0);
+        cairo_pattern_add_color_stop_rgb(g, 1, style.bottom.r / 255.0, style.bottom.g / 255.0,
+                                         style.bottom.b / 255.0);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_restore(cr);
+        const std::string value(1, static_cast<char>(cell.c));
+        fnt += "<Symbol c=\"" + value + "\" p=\"" + std::to_string(cell.x) + " " + std::to_string(cell.y) +
+               "\" w=\"" + std::to_string(cell.w) + "\" i=\"0\"/>\n";
+    }
+    fnt += "</FontData>\n";
+    metrics.atlas = atlas.keyed(style.background);
+    data_.writePicture("font_" + style.name + ".bmp", metrics.atlas);
+    data_.writeText("data", style.name + ".fnt", fnt);
+    data_.addFont(std::move(metrics));
+}
+
+} // namespace assetgen

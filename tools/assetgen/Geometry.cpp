@@ -1,0 +1,77 @@
+#include "Geometry.h"
+
+namespace assetgen::geometry {
+
+std::vector<ButtonSpec> playingButtons() {
+    return {
+        {"btn_again", "NEW LEVEL", "again", "Start a new level", {492, 252, 136, 30}},
+        {"btn_giveup", "GIVE UP", "giveup", "Show the solution", {492, 288, 136, 30}},
+        {"btn_hint", "HELP", "hint", "How to play (F1)", {492, 324, 136, 30}},
+        {"btn_menu", "MENU", "menu", "Back to the menu", {492, 360, 136, 30}},
+        {"btn_exit", "QUIT", "exit", "Quit the game", {492, 396, 136, 30}},
+    };
+}
+
+std::vector<ButtonSpec> afterLevelButtons() {
+    std::vector<ButtonSpec> buttons;
+    for (const ButtonSpec& spec : playingButtons()) {
+        if (spec.action != "giveup") {
+            buttons.push_back(spec);
+        }
+    }
+    buttons.front().hint = "Play the next level (Space)";
+    // The panel behind the buttons only shades from left to right, so the pictures fit anywhere in
+    // the column.
+    for (size_t i = 1; i < buttons.size(); ++i) {
+        buttons[i].box.y = buttons[i - 1].box.y + 36;
+    }
+    return buttons;
+}
+
+ButtonSpec entryOkButton() {
+    return {"btn_entry_ok", "OK", "ok", "Save your hiscore", {300, 318, 100, 32}};
+}
+
+std::vector<ButtonSpec> confirmButtons() {
+    return {
+        {"btn_yes", "YES", "yes", "Yes (Y)", {130, 254, 100, 32}},
+        {"btn_no", "NO", "no", "No (Esc)", {250, 254, 100, 32}},
+    };
+}
+
+ButtonSpec helpOkButton() {
+    return {"btn_help_ok", "OK", "ok", "Back to the game (Esc)", {360, 420, 88, 30}};
+}
+
+std::vector<MenuEntry> menuEntries() {
+    return {{"EASY", "easy"},     {"NORMAL", "normal"},    {"HARD", "hard"},
+            {"EXPERT", "expert"}, {"HISCORES", "hiscore"}, {"EXIT", "exit"}};
+}
+
+Box menuPlate(int index) {
+    return {204, 172 + index * 48, 232, 40};
+}
+
+Box menuCaption(int index) {
+    const Box plate = menuPlate(index);
+    return {plate.x + 50, plate.y, plate.w - 54, plate.h};
+}
+
+std::vector<ButtonSpec> hiscoreLockButtons() {
+    return {
+        {"btn_hs_easy", "EASY", "easy", "", {494, 72, 132, 30}},
+        {"btn_hs_normal", "NORMAL", "normal", "", {494, 106, 132, 30}},
+        {"btn_hs_hard", "HARD", "hard", "", {494, 140, 132, 30}},
+        {"btn_hs_local", "LOCAL", "local", "", {494, 196, 132, 30}},
+        {"btn_hs_global", "GLOBAL", "global", "", {494, 230, 132, 30}},
+    };
+}
+
+std::vector<ButtonSpec> hiscoreButtons() {
+    return {
+        {"btn_hs_sync", "EXCHANGE", "synchronize", "Exchange hiscores with the server", {494, 288, 132, 30}},
+        {"btn_hs_menu", "DONE", "menu", "Leave the hiscores", {494, 400, 132, 30}},
+    };
+}
+
+} // namespace assetgen::geometry

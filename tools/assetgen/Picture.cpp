@@ -1,0 +1,165 @@
+#include "Picture.h"
+
+#include <algorithm>
+
+namespace assetgen {
+
+namespace {
+
+// A real colour that happens to equal the key would punch a hole; nudge it.
+Rgb avoidKey(Rgb c) {
+    if (c == kKey) {
+        c.r = 254;
+    }
+    return c;
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+}
+
+void put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+uint8_t over(uint32_t premultiplied, uint32_t alpha, uint8_t background) {
+    const uint32_t v = premultiplied + (255 - alpha) * background / 255;
+    return static_cast<uint8_t>(std::min<uint32_t>(v, 255));
+}
+
+} // namespace
+
+Picture::Picture(int width, int height, Rgb fill)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
+
+Picture Picture::keyed(cairo_surface_t* surface, Rgb edge) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    Picture picture(w, h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            if (a < 128) {
+                continue;
+            }
+            picture.set(x, y,
+                        avoidKey({over((p >> 16) & 255, a, edge.r), over((p >> 8) & 255, a, edge.g),
+                                  over(p & 255, a, edge.b)}));
+        }
+    }
+    return picture;
+}
+
+Picture Picture::opaque(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    Picture picture(w, h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            picture.set(x, y,
+                        avoidKey({static_cast<uint8_t>((p >> 16) & 255), static_cast<uint8_t>((p >> 8) & 255),
+                                  static_cast<uint8_t>(p & 255)}));
+        }
+    }
+    return picture;
+}
+
+void Picture::blit(const Picture& source, int x, int y) {
+    for (int sy = 0; sy < source.height(); ++sy) {
+        for (int sx = 0; sx < source.width(); ++sx) {
+            const int dx = x + sx;
+            const int dy = y + sy;
+            if (dx >= 0 && dy >= 0 && dx < width_ && dy < height_) {
+                set(dx, dy, source.at(sx, sy));
+            }
+        }
+    }
+}
+
+void Picture::blitKeyed(const Picture& source, int x, int y) {
+    for (int sy = 0; sy < source.height(); ++sy) {
+        for (int sx = 0; sx < source.width(); ++sx) {
+            const int dx = x + sx;
+            const int dy = y + sy;
+            const Rgb c = source.at(sx, sy);
+            if (c != kKey && dx >= 0 && dy >= 0 && dx < width_ && dy < height_) {
+                set(dx, dy, c);
+            }
+        }
+    }
+}
+
+Picture Picture::crop(int x, int y, int width, int height) const {
+    Picture part(width, height);
+    for (int sy = 0; sy < height; ++sy) {
+        for (int sx = 0; sx < width; ++sx) {
+            part.set(sx, sy, at(x + sx, y + sy));
+        }
+    }
+    return part;
+}
+
+cairo_surface_t* Picture::toSurface() const {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height_; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width_; ++x) {
+            const Rgb c = at(x, y);
+            row[x] = c == kKey ? 0u : (0xff000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+std::vector<uint8_t> Picture::bmp() const {
+    const uint32_t rowBytes = (static_cast<uint32_t>(width_) * 3 + 3) & ~3u;
+    const uint32_t dataBytes = rowBytes * static_cast<uint32_t>(height_);
+    std::vector<uint8_t> out;
+    out.reserve(54 + dataBytes);
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, 54 + dataBytes);
+    put32(out, 0);
+    put32(out, 54);
+    put32(out, 40);
+    put32(out, static_cast<uint32_t>(width_));
+    put32(out, static_cast<uint32_t>(height_));
+    put16(out, 1);
+    put16(out, 24);
+    put32(out, 0);
+    put32(out, dataBytes);
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, 0);
+    put32(out, 0);
+    for (int y = height_ - 1; y >= 0; --y) {
+        for (int x = 0; x < width_; ++x) {
+            const Rgb c = at(x, y);
+            out.push_back(c.b);
+            out.push_back(c.g);
+            out.push_back(c.r);
+        }
+        for (uint32_t pad = static_cast<uint32_t>(width_) * 3; pad < rowBytes; ++pad) {
+            out.push_back(0);
+        }
+    }
+    return out;
+}
+
+} // namespace assetgen
