@@ -204,11 +204,11 @@ void Board::flood(std::int32_t column, std::int32_t row) {
         ++liveCount_;
         Cell next{};
         for (std::int32_t side : {Tile::left, Tile::up, Tile::right}) {
-            if (linked(cell, side, next)) {
+            if (leadsOn(cell, side, next)) {
                 flood(next.column, next.row);
             }
         }
-        if (!linked(cell, Tile::down, next)) {
+        if (!leadsOn(cell, Tile::down, next)) {
             return;
         }
         cell = next;
@@ -223,13 +223,23 @@ bool Board::linked(Cell cell, std::int32_t side, Cell& next) const {
     return inGrid(next) && tile(next.column, next.row).isOpen(opposite(side));
 }
 
+bool Board::leadsOn(Cell cell, std::int32_t side, Cell& next) const {
+    return linked(cell, side, next) && !isUsed(next);
+}
+
 void Board::reflood() {
     liveCount_ = 0;
-    for (const std::unique_ptr<Tile>& tile : grid_) {
-        tile->setLive(false);
-    }
     used_.fill(0);
     flood(sourceColumn_, sourceRow_);
+    // The same as clearing every live flag before the flood, without turning the pictures of
+    // every connected tile off and on again each frame.
+    for (std::int32_t row = 0; row < size; ++row) {
+        for (std::int32_t column = 0; column < size; ++column) {
+            if (!isUsed({column, row})) {
+                tile(column, row).setLive(false);
+            }
+        }
+    }
 }
 
 void Board::advanceClock(float dt) {
@@ -248,21 +258,11 @@ void Board::updateTiles(float dt) {
 }
 
 Board::Cell Board::neighbour(Cell cell, std::int32_t side) const {
-    switch (side) {
-    case Tile::left:
-        --cell.column;
-        break;
-    case Tile::up:
-        --cell.row;
-        break;
-    case Tile::right:
-        ++cell.column;
-        break;
-    default:
-        ++cell.row;
-        break;
-    }
-    return normalised(cell);
+    // Steps along left, up, right, down.
+    static constexpr std::array<std::int32_t, sideCount> columnStep = {-1, 0, 1, 0};
+    static constexpr std::array<std::int32_t, sideCount> rowStep = {0, -1, 0, 1};
+    const std::size_t index = static_cast<std::size_t>(side & 3);
+    return normalised({cell.column + columnStep[index], cell.row + rowStep[index]});
 }
 
 Board::Cell Board::normalised(Cell cell) const {

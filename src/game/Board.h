@@ -93,6 +93,8 @@ private:
     void markUsed(Cell cell) { used_[cell.row] |= static_cast<std::uint16_t>(1u << cell.column); }
     // Is the tile at cell linked through side to its neighbour; if so, next is that neighbour.
     bool linked(Cell cell, std::int32_t side, Cell& next) const;
+    // Linked to a neighbour the flood has not reached yet (the flood would return at once).
+    bool leadsOn(Cell cell, std::int32_t side, Cell& next) const;
 
     BoardOwner& owner_;
     Random& random_;

@@ -103,7 +103,7 @@ void Tile::setSides(bool openLeft, bool openRight, bool openUp, bool openDown) {
     if (kind_ != TileKind::none) {
         orientation_ = shape.orientation;
     }
-    baseSides_ = baseSidesOf(kind_);
+    refreshOpenSides();
     if (kind_ == TileKind::none) {
         state_.reset();
     } else {
@@ -119,7 +119,7 @@ void Tile::setSides(bool openLeft, bool openRight, bool openUp, bool openDown) {
 void Tile::setKind(TileKind kind) {
     kind_ = kind;
     // An empty cell is never open, whatever it held before.
-    baseSides_ = baseSidesOf(kind_);
+    refreshOpenSides();
     if (kind_ == TileKind::none) {
         state_.reset();
     } else {
@@ -133,19 +133,9 @@ void Tile::setKind(TileKind kind) {
 
 void Tile::setOrientation(std::int32_t orientation) {
     orientation_ = wrapOrientation(orientation);
+    refreshOpenSides();
     pickCurrent();
     positionTurnPlayers();
-}
-
-void Tile::setLive(bool live) {
-    if (live != live_) {
-        live_ = live;
-        pickCurrent();
-    }
-}
-
-bool Tile::isOpen(std::int32_t side) const {
-    return baseSides_[wrapOrientation(side - orientation_)];
 }
 
 void Tile::draw() {
@@ -176,6 +166,7 @@ void Tile::replaceState(std::unique_ptr<TileState> state) {
 
 void Tile::finishTurn(bool direction) {
     orientation_ = wrapOrientation(orientation_ + (direction ? 1 : -1));
+    refreshOpenSides();
     positionTurnPlayers();
     pickCurrent();
     // Destroys the turning state that called this; it does nothing afterwards.
@@ -213,6 +204,10 @@ void Tile::loadPictures() {
 
 void Tile::pickCurrent() {
     current_ = static_cast<Picture>(restingPictures[orientation_] + (live_ ? 1 : 0));
+}
+
+void Tile::refreshOpenSides() {
+    openSides_ = static_cast<std::uint32_t>(maskOf(kind_, orientation_));
 }
 
 void Tile::positionTurnPlayers() {

@@ -51,8 +51,14 @@ public:
     // Sets the kind alone; none empties the tile (its state goes, its pictures stay).
     void setKind(TileKind kind);
     void setOrientation(std::int32_t orientation);
-    void setLive(bool live);
-    bool isOpen(std::int32_t side) const;
+    // A change picks the resting picture for the new flag; the same flag changes nothing.
+    void setLive(bool live) {
+        if (live != live_) {
+            live_ = live;
+            pickCurrent();
+        }
+    }
+    bool isOpen(std::int32_t side) const { return ((openSides_ >> (side & 3)) & 1u) != 0; }
 
     // Draws at the renderer's drawing origin, which the caller has moved to the tile's corner.
     void draw();
@@ -88,6 +94,7 @@ private:
     void loadPictures();
     void pickCurrent();
     void positionTurnPlayers();
+    void refreshOpenSides();
 
     BoardOwner& owner_;
     std::unique_ptr<TileState> state_;
@@ -102,7 +109,8 @@ private:
     std::int32_t orientation_ = 0;
     std::int32_t solutionOrientation_ = 0;
     bool live_ = false;
-    std::array<bool, 4> baseSides_{};
+    // Bit s set when side s is open at the current orientation; follows kind and orientation.
+    std::uint32_t openSides_ = 0;
     TileKind kind_ = TileKind::none;
     std::int32_t column_;
     std::int32_t row_;
