@@ -10,8 +10,10 @@ namespace {
 void logLine(const httplib::Request& request, int status, const std::string& summary) {
     static std::mutex lock;
     const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
     char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     std::lock_guard guard(lock);
     std::cout << stamp << ' ' << request.remote_addr << ' ' << request.method << ' ' << request.path << ' '
               << status << ' ' << summary << std::endl;

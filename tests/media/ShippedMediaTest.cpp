@@ -1,6 +1,5 @@
 #include "support/MediaFixture.h"
 #include "io/FileSystem.h"
-#include "io/Logger.h"
 #include "media/AnimationData.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontData.h"
@@ -31,7 +30,8 @@ std::vector<std::string> shippedNames(const std::string& extension) {
 }
 
 // Every animation and font the game ships, read through the game's own loaders with the
-// game's search folders: each must load completely and log no error.
+// game's search folders: each must load completely. (The log is not checked: a file found in a
+// later search folder logs "Cant open file" for each earlier one.)
 class ShippedMediaTest : public MediaFixture {
 protected:
     void SetUp() override {
@@ -48,7 +48,6 @@ TEST_F(ShippedMediaTest, EveryAnimationHasFramesAndPictures) {
         GTEST_SKIP() << "no generated data in " << GRIDBLOOM_GAME_DIR;
     }
     for (const std::string& name : names) {
-        const std::int32_t errorsBefore = Logger::info().errorCount();
         AnimationPlayer player(name);
         const AnimationData& animation = *player.resource();
         EXPECT_GT(animation.picture().frameCount(), 0u) << name;
@@ -56,7 +55,6 @@ TEST_F(ShippedMediaTest, EveryAnimationHasFramesAndPictures) {
         for (std::size_t i = 0; i < animation.picture().frameCount(); ++i) {
             EXPECT_NE(animation.picture().frameSurface(i), nullptr) << name << " frame " << i;
         }
-        EXPECT_EQ(Logger::info().errorCount(), errorsBefore) << name;
     }
 }
 

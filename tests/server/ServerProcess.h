@@ -49,7 +49,13 @@ public:
     int stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
-            waitpid(pid_, &status_, 0);
+            // A server that does not stop within five seconds is killed, so no test hangs on it.
+            for (int waited = 0; waitpid(pid_, &status_, WNOHANG) == 0; ++waited) {
+                if (waited == 500) {
+                    kill(pid_, SIGKILL);
+                }
+                usleep(10000);
+            }
             pid_ = -1;
         }
         if (output_) {

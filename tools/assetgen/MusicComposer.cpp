@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace assetgen {
 
@@ -196,10 +197,15 @@ void MusicComposer::generate() {
          0.15,
          {true, true}},
     };
+    // The tunes are independent: compose and encode them side by side, write them in order.
+    std::vector<std::future<std::vector<uint8_t>>> encoded;
     for (const Song& song : songs) {
-        const Synth tune = render(song);
-        data_.writeBytes("sound", song.name + ".ogg",
-                         VorbisEncoder::encode(tune.interleaved(), Synth::kRate, 0.4f, song.title));
+        encoded.push_back(std::async(std::launch::async, [&song] {
+            return VorbisEncoder::encode(render(song).interleaved(), Synth::kRate, 0.4f, song.title);
+        }));
+    }
+    for (size_t i = 0; i < songs.size(); ++i) {
+        data_.writeBytes("sound", songs[i].name + ".ogg", encoded[i].get());
     }
 }
 

@@ -199,6 +199,10 @@ void Painter::button(geometry::Box b, std::string_view text, Look look, double g
     if (look == Look::Pressed) {
         gradientStop(g, 0, {30, 90, 60});
         gradientStop(g, 1, {14, 60, 56});
+    } else if (look == Look::Over) {
+        gradientStop(g, 0, {44, static_cast<uint8_t>(100 + 20 * glow), 100});
+        gradientStop(g, 0.5, {24, 66, 70});
+        gradientStop(g, 1, {12, 38, 42});
     } else {
         gradientStop(g, 0, {34, 76, 84});
         gradientStop(g, 0.5, {18, 48, 56});

@@ -96,8 +96,10 @@ void Synth::note(const Voice& v, double frequency, size_t start, double seconds,
                 s += gain * harmonics(v.weights, decays, phasor[copy].s, phasor[copy].c);
             }
         }
-        for (size_t k = 0; k < decays.size(); ++k) {
-            decays[k] *= decayStep[k];
+        if (v.partialDecay > 0) {
+            for (size_t k = 0; k < decays.size(); ++k) {
+                decays[k] *= decayStep[k];
+            }
         }
         add(start + n, s * env * gl, s * env * gr);
     }

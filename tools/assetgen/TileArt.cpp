@@ -243,8 +243,8 @@ void bloomBurst(const Canvas& c, double bloom) {
     const double r = 3 + 19 * bloom;
     const double fade = 1.0 - bloom;
     cairo_arc(cr, kC, kC, r, 0, 2 * M_PI);
-    c.colour(theme::kCore, 0.9 * fade);
-    cairo_set_line_width(cr, 2.5);
+    c.colour(theme::kCore, std::sqrt(fade));
+    cairo_set_line_width(cr, 3.0);
     cairo_stroke(cr);
     cairo_arc(cr, kC, kC, r * 0.7, 0, 2 * M_PI);
     c.colour(theme::kLime, 0.5 * fade);

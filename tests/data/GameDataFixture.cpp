@@ -1,0 +1,97 @@
+#include "GameDataFixture.h"
+#include "2d/DDRenderer2D.h"
+#include "io/FileSystem.h"
+#include "io/Logger.h"
+#include "platform/headless/HeadlessDisplay.h"
+#include <algorithm>
+
+namespace {
+
+const char* const searchFolders[] = {"config", "data", "sound", "images"};
+
+template <typename References> void collect(const DataElement& element, References& refs) {
+    for (const auto& [key, value] : element.attributes()) {
+        if (key == "animation" || key == "background" || key == "normal_anim" || key == "over_anim" ||
+            key == "pressed_anim" || (element.name() == "Animation" && key == "name")) {
+            refs.animations.insert(value);
+        } else if (key.ends_with(".font") || key == "font_normal" || key == "font_over" ||
+                   key == "list.font.selected" || key == "list.font.emailcountry" ||
+                   key == "list.font.emailcountry.gray") {
+            refs.fonts.insert(value);
+        } else if (key == "sound" || key == "music") {
+            refs.sounds.insert(value);
+        } else if (key == "text" || key == "hint") {
+            refs.texts.insert(value);
+        }
+    }
+    for (const auto& child : element.children()) {
+        collect(*child, refs);
+    }
+}
+
+} // namespace
+
+void GameDataFixture::SetUp() {
+    if (!std::filesystem::is_directory(gameDir() / "config")) {
+        GTEST_SKIP() << "no generated data in " << gameDir();
+    }
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    scratch_ = std::filesystem::temp_directory_path() / ("gridbloom_data_" + std::string(test->name()));
+    std::filesystem::remove_all(scratch_);
+    std::filesystem::create_directories(scratch_);
+    previousFolder_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_);
+    Logger::shutdown();
+    FileSystem::destroy();
+    for (const char* folder : searchFolders) {
+        FileSystem::instance().addSearchDirectory((gameDir() / folder).string() + "/");
+    }
+    display_ = std::make_unique<HeadlessDisplay>();
+    Renderer::install(std::make_unique<DDRenderer2D>(*display_));
+}
+
+void GameDataFixture::TearDown() {
+    if (scratch_.empty()) {
+        return;
+    }
+    Renderer::destroy();
+    display_.reset();
+    FileSystem::destroy();
+    Logger::shutdown();
+    std::filesystem::current_path(previousFolder_);
+    std::filesystem::remove_all(scratch_);
+}
+
+bool GameDataFixture::exists(const std::string& folder, const std::string& file) {
+    return std::filesystem::is_regular_file(gameDir() / folder / file);
+}
+
+std::vector<std::string> GameDataFixture::namesIn(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(gameDir() / folder)) {
+        if (entry.path().extension() == extension) {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::unique_ptr<DataElement> GameDataFixture::document(const std::string& fileName) const {
+    return loadDocument(fileName);
+}
+
+GameDataFixture::References GameDataFixture::references() const {
+    References refs;
+    for (const std::string& name : namesIn("config", ".xml")) {
+        if (auto root = loadDocument(name + ".xml")) {
+            collect(*root, refs);
+        }
+    }
+    for (const std::string& name : namesIn("data", ".lay")) {
+        if (auto root = loadDocument(name + ".lay")) {
+            collect(*root, refs);
+        }
+    }
+    return refs;
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "DataElement.h"
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Display.h"
+
+// The generated game data as the game sees it: the file system searches the install folder's four
+// data folders in the game's order, and the software renderer over a headless display makes the
+// surfaces. The log goes to a scratch folder. Tests skip when no data has been generated.
+class GameDataFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static std::filesystem::path gameDir() { return GRIDBLOOM_GAME_DIR; }
+    static bool exists(const std::string& folder, const std::string& file);
+    // Bare names (without extension) of the files with this extension in one data folder.
+    static std::vector<std::string> namesIn(const std::string& folder, const std::string& extension);
+
+    std::unique_ptr<DataElement> document(const std::string& fileName) const;
+
+    // What the screen files and layouts name, gathered from every attribute that refers to one.
+    struct References {
+        std::set<std::string> animations;
+        std::set<std::string> fonts;
+        std::set<std::string> sounds;
+        std::set<std::string> texts; // captions and hints drawn with a font
+    };
+    References references() const;
+
+private:
+    std::filesystem::path scratch_;
+    std::filesystem::path previousFolder_;
+    std::unique_ptr<Display> display_;
+};
