@@ -59,6 +59,7 @@ public:
     State& state() { return *state_; }
     const std::string& musicName() const { return musicName_; }
     bool musicPlaying() const { return music_ != nullptr; }
+    const SoundChannel* music() const { return music_.get(); }
     const std::string& message() const { return message_; }
     bool messageShown() const { return messageAge_ < messageSeconds; }
     bool cursorShown() const { return cursorShown_; }

@@ -64,6 +64,11 @@ void Image::addRect(const Rect& rect) {
 }
 
 void Image::load() {
+    // A button without a mask keeps an unnamed image; the renderer still reloads it after every
+    // display switch, and there is no file to look for.
+    if (fileName_.empty()) {
+        return;
+    }
     std::unique_ptr<Stream> stream = FileSystem::instance().open(fileName_, "read");
     if (!stream) {
         return;

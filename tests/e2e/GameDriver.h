@@ -7,6 +7,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -22,11 +23,17 @@ public:
     static constexpr double defaultStep = 0.02;
     static constexpr int sampleRate = 44100;
 
-    explicit GameDriver(HeadlessPlatform::Options options = {}) : headless_(options) {
+    // prepare may change the copied data before the game starts.
+    explicit GameDriver(HeadlessPlatform::Options options = {},
+                        const std::function<void(const std::filesystem::path&)>& prepare = {})
+        : headless_(options) {
         folder_ = std::filesystem::temp_directory_path() /
                   ("gridbloom-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::remove_all(folder_);
         std::filesystem::copy(GRIDBLOOM_GAME_DIR, folder_, std::filesystem::copy_options::recursive);
+        if (prepare) {
+            prepare(folder_);
+        }
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
         application_ = std::make_unique<MainApplication>(headless_.platform);
@@ -38,17 +45,17 @@ public:
         std::filesystem::remove_all(folder_);
     }
 
-    // One pass of the message loop: the queued events, a frame, then the fake time of one frame
-    // passes and the sound plays for that long.
+    // One pass of the message loop: the queued events, then a frame that takes the given time
+    // (so the next frame updates with it), and the sound plays for that long.
     bool step(double seconds = defaultStep) {
         if (!application_->shell().handleEvents()) {
             return false;
         }
+        headless_.clock->advance(seconds);
         application_->tick();
         if (application_->quitRequested()) {
             return false;
         }
-        headless_.clock->advance(seconds);
         if (SoundDevice* device = SoundDevice::instance()) {
             device->serviceChannels();
         }
@@ -102,6 +109,9 @@ public:
     HeadlessDisplay& display() { return *headless_.display; }
     const std::filesystem::path& folder() const { return folder_; }
 
+    void writeFile(const std::string& relative, const std::string& text) const {
+        std::ofstream(folder_ / relative, std::ios::binary) << text;
+    }
     std::string file(const std::string& relative) const {
         std::ifstream in(folder_ / relative, std::ios::binary);
         std::ostringstream text;

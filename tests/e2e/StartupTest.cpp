@@ -46,8 +46,9 @@ TEST(Startup, LoadsEveryPreloadedAnimationThenShowsTheMenuWithMusic) {
 
     driver.shutdown();
     const std::string log = driver.file("gamelog.log");
-    EXPECT_NE(log.find("Info: File:\".\\src\\application\\Win32Application\" Line:29   \"Application started\"\n"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find("Info: File:\".\\src\\application\\Win32Application\" Line:29   \"Application started\"\n"),
+        std::string::npos);
     EXPECT_TRUE(log.ends_with("Info:Errors:0   Warnings:0   ")) << log;
 }
 

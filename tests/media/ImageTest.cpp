@@ -205,3 +205,13 @@ TEST_F(ImageTest, ImagesOutlivingTheirRendererLoseTheirSurfaces) {
     Renderer::destroy();
     EXPECT_EQ(image.surfaceCount(), 0u);
 }
+
+TEST_F(ImageTest, AnUnnamedImageLoadsNothingAndLogsNothing) {
+    const std::int32_t before = Logger::info().errorCount();
+    Image image;
+    image.addRect({0, 0, 4, 4});
+    image.load();
+    image.reload();
+    EXPECT_EQ(image.surfaceCount(), 0u);
+    EXPECT_EQ(Logger::info().errorCount() - before, 0);
+}
