@@ -5,7 +5,10 @@
 #include "game/Random.h"
 #include "io/FileSystem.h"
 #include "media/AnimationPlayer.h"
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,26 +20,64 @@ public:
     void playMusic() override {}
 };
 
-// Every tile animation held loaded for the whole run, as the game's preload list does, so the
-// board's players share loaded animations instead of reading files.
+// Every tile animation loaded and held for the whole run, as the game's preload list does, so
+// the board's players share loaded animations. The animations are written for the run: four
+// 32 x 32 frames of a small picture each, in a temporary folder.
 class TileAnimations {
 public:
-    TileAnimations() {
-        for (const char* folder : {"/config/", "/data/", "/sound/", "/images/"}) {
-            FileSystem::instance().addSearchDirectory(std::string(GRIDBLOOM_GAME_DIR) + folder);
-        }
+    TileAnimations() : folder_(std::filesystem::temp_directory_path() / "gridbloom_bench_board") {
+        std::filesystem::create_directories(folder_);
+        FileSystem::instance().addSearchDirectory(folder_.string() + "/");
+        writePicture();
         for (TileKind kind :
              {TileKind::cross, TileKind::triway, TileKind::straight, TileKind::bent, TileKind::end}) {
             for (std::int32_t picture = 0; picture < Tile::pictureCount; ++picture) {
-                players_.emplace_back(Tile::animationName(kind, static_cast<Tile::Picture>(picture)));
-                loaded_ += players_.back().length() > 0.0f ? 1 : 0;
+                const std::string& name = Tile::animationName(kind, static_cast<Tile::Picture>(picture));
+                writeAnimation(name);
+                players_.emplace_back(name);
+                loaded_ += players_.back().currentSurface() != nullptr ? 1 : 0;
             }
         }
     }
-    // How many of the 55 tile animations have frames (0 when the game data is not built).
+    ~TileAnimations() { std::filesystem::remove_all(folder_); }
+    // How many of the 55 tile animations show a picture.
     int loaded() const { return loaded_; }
 
 private:
+    void writeAnimation(const std::string& name) const {
+        std::ofstream file(folder_ / (name + ".anm"));
+        file << "<AnimationData image=\"tiles.bmp\" delay=\"0.05\" dims=\"32 32\">\n";
+        for (int frame = 0; frame < 4; ++frame) {
+            file << "<Frame p=\"" << 32 * frame << " 0\"/>\n";
+        }
+        file << "</AnimationData>\n";
+    }
+    // A 128 x 32 picture, 24 bits per pixel, grey.
+    void writePicture() const {
+        constexpr std::uint32_t width = 128, height = 32, pixelBytes = width * 3 * height;
+        std::vector<char> bytes{'B', 'M'};
+        const auto put = [&bytes](std::uint32_t value, int size) {
+            for (int i = 0; i < size; ++i) {
+                bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+            }
+        };
+        put(54 + pixelBytes, 4);
+        put(0, 4);
+        put(54, 4);
+        put(40, 4);
+        put(width, 4);
+        put(height, 4);
+        put(1, 2);
+        put(24, 2);
+        put(0, 4);
+        put(pixelBytes, 4);
+        put(0, 16);
+        bytes.resize(bytes.size() + pixelBytes, static_cast<char>(0x80));
+        std::ofstream file(folder_ / "tiles.bmp", std::ios::binary);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::filesystem::path folder_;
     std::vector<AnimationPlayer> players_;
     int loaded_ = 0;
 };
@@ -62,8 +103,23 @@ void BM_Generate(benchmark::State& state) {
 }
 BENCHMARK(BM_Generate)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
+// The first level of a game: the grid is built and every placed tile creates its players.
+void BM_FirstLevel(benchmark::State& state) {
+    const int loaded = tileAnimations().loaded();
+    SilentOwner owner;
+    Random random(1);
+    for (auto _ : state) {
+        Board board(owner, static_cast<std::int32_t>(state.range(0)), random);
+        board.generate();
+        benchmark::DoNotOptimize(board.tileCount());
+    }
+    state.counters["animations_loaded"] = loaded;
+}
+BENCHMARK(BM_FirstLevel)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 // A hard level, scrambled (as on its first frame) or solved (every tile reached: the longest
-// flood).
+// flood). Cold: before each reflood a frame's worth of pixels is written, as the renderer does
+// between two floods in the game, so the tiles come from further out than the first-level cache.
 void BM_RefloodHardLevel(benchmark::State& state) {
     tileAnimations();
     SilentOwner owner;
@@ -71,6 +127,7 @@ void BM_RefloodHardLevel(benchmark::State& state) {
     Board board(owner, Board::hard, random);
     board.generate();
     const bool solved = state.range(0) != 0;
+    const bool cold = state.range(1) != 0;
     if (solved) {
         for (std::int32_t row = 0; row < Board::size; ++row) {
             for (std::int32_t column = 0; column < Board::size; ++column) {
@@ -79,13 +136,23 @@ void BM_RefloodHardLevel(benchmark::State& state) {
             }
         }
     }
+    std::vector<std::uint32_t> frame(640 * 480);
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            std::fill(frame.begin(), frame.end(), static_cast<std::uint32_t>(state.iterations()));
+            benchmark::ClobberMemory();
+            state.ResumeTiming();
+        }
         board.reflood();
         benchmark::DoNotOptimize(board.liveCount());
     }
     state.counters["tiles"] = board.tileCount();
     state.counters["live"] = board.liveCount();
 }
-BENCHMARK(BM_RefloodHardLevel)->ArgName("solved")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_RefloodHardLevel)
+    ->ArgNames({"solved", "cold"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kNanosecond);
 
 } // namespace

@@ -41,6 +41,11 @@ Board::Board(BoardOwner& owner, std::int32_t mode, Random& random)
     for (std::int32_t row = 0; row < size; ++row) {
         for (std::int32_t column = 0; column < size; ++column) {
             grid_.push_back(std::make_unique<Tile>(owner_, column, row));
+            for (std::int32_t side = 0; side < sideCount; ++side) {
+                const Cell next = neighbour({column, row}, side);
+                neighbours_[index(column, row)][side] =
+                    inGrid(next) ? static_cast<std::uint8_t>(index(next.column, next.row)) : outside;
+            }
         }
     }
 }
@@ -91,7 +96,7 @@ void Board::emptyGrid() {
         // A live flag left from the last level would outlast the empty tile.
         tile->setLive(false);
     }
-    used_.fill(0);
+    used_.fill(false);
 }
 
 void Board::placeSource() {
@@ -192,52 +197,57 @@ void Board::grow(std::int32_t column, std::int32_t row, std::int32_t from) {
 }
 
 void Board::flood(std::int32_t column, std::int32_t row) {
-    Cell cell{column, row};
-    // The last link (down) continues in this loop instead of a further call.
-    while (inGrid(cell) && !isUsed(cell)) {
-        Tile& tile = this->tile(cell.column, cell.row);
-        if (tile.kind() == TileKind::none) {
-            return;
-        }
-        markUsed(cell);
-        tile.setLive(true);
-        ++liveCount_;
-        Cell next{};
-        for (std::int32_t side : {Tile::left, Tile::up, Tile::right}) {
-            if (leadsOn(cell, side, next)) {
-                flood(next.column, next.row);
-            }
-        }
-        if (!leadsOn(cell, Tile::down, next)) {
-            return;
-        }
-        cell = next;
+    if (!inGrid({column, row})) {
+        return;
     }
-}
-
-bool Board::linked(Cell cell, std::int32_t side, Cell& next) const {
-    if (!tile(cell.column, cell.row).isOpen(side)) {
-        return false;
+    const std::size_t start = index(column, row);
+    // An empty cell stops the flood and is not marked.
+    if (used_[start] || grid_[start]->kind() == TileKind::none) {
+        return;
     }
-    next = neighbour(cell, side);
-    return inGrid(next) && tile(next.column, next.row).isOpen(opposite(side));
-}
-
-bool Board::leadsOn(Cell cell, std::int32_t side, Cell& next) const {
-    return linked(cell, side, next) && !isUsed(next);
+    // The walk reads only small arrays: each cell's open sides (an empty cell has none), its
+    // neighbours and the marks. Cells are marked when reached and queued in reaching order, so
+    // each is held once and the queue ends up listing exactly the cells this flood reached.
+    std::array<std::uint8_t, size * size> open;
+    for (std::size_t cell = 0; cell < open.size(); ++cell) {
+        open[cell] = static_cast<std::uint8_t>(grid_[cell]->openSides());
+    }
+    // One more than the cells: every side writes its candidate before deciding to keep it.
+    std::array<std::uint8_t, size * size + 1> reached;
+    std::size_t count = 0;
+    used_[start] = true;
+    reached[count++] = static_cast<std::uint8_t>(start);
+    for (std::size_t head = 0; head < count; ++head) {
+        const std::size_t cell = reached[head];
+        for (std::int32_t side = 0; side < sideCount; ++side) {
+            const std::uint8_t next = neighbours_[cell][side];
+            // Without branches, since which sides link is as good as random; the cell itself
+            // stands in for a neighbour off the grid.
+            const bool inside = next != outside;
+            const std::size_t other = inside ? next : cell;
+            const std::uint32_t links = static_cast<std::uint32_t>(inside) & (open[cell] >> side) &
+                                        (open[other] >> opposite(side)) &
+                                        static_cast<std::uint32_t>(!used_[other]) & 1u;
+            reached[count] = static_cast<std::uint8_t>(other);
+            count += links;
+            used_[other] = used_[other] || links != 0;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        grid_[reached[i]]->setLive(true);
+    }
+    liveCount_ += static_cast<std::int32_t>(count);
 }
 
 void Board::reflood() {
     liveCount_ = 0;
-    used_.fill(0);
+    used_.fill(false);
     flood(sourceColumn_, sourceRow_);
     // The same as clearing every live flag before the flood, without turning the pictures of
     // every connected tile off and on again each frame.
-    for (std::int32_t row = 0; row < size; ++row) {
-        for (std::int32_t column = 0; column < size; ++column) {
-            if (!isUsed({column, row})) {
-                tile(column, row).setLive(false);
-            }
+    for (std::size_t cell = 0; cell < grid_.size(); ++cell) {
+        if (!used_[cell]) {
+            grid_[cell]->setLive(false);
         }
     }
 }

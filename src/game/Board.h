@@ -89,20 +89,20 @@ private:
     std::array<bool, 4> randomSides(std::int32_t minimum);
     // The cell wrapped into the grid in expert mode, unchanged otherwise.
     Cell normalised(Cell cell) const;
-    bool isUsed(Cell cell) const { return (used_[cell.row] >> cell.column) & 1u; }
-    void markUsed(Cell cell) { used_[cell.row] |= static_cast<std::uint16_t>(1u << cell.column); }
-    // Is the tile at cell linked through side to its neighbour; if so, next is that neighbour.
-    bool linked(Cell cell, std::int32_t side, Cell& next) const;
-    // Linked to a neighbour the flood has not reached yet (the flood would return at once).
-    bool leadsOn(Cell cell, std::int32_t side, Cell& next) const;
+    bool isUsed(Cell cell) const { return used_[index(cell.column, cell.row)]; }
+    void markUsed(Cell cell) { used_[index(cell.column, cell.row)] = true; }
+
+    // The cell index of each cell's neighbour across each side (wrapped in expert mode), or
+    // outside when it lies off the grid.
+    static constexpr std::uint8_t outside = 255;
+    std::array<std::array<std::uint8_t, 4>, size * size> neighbours_{};
 
     BoardOwner& owner_;
     Random& random_;
     std::int32_t mode_;
     std::vector<std::unique_ptr<Tile>> grid_;
-    // One bit per column, one word per row: claimed cells while generating, visited cells
-    // while flooding.
-    std::array<std::uint16_t, size> used_{};
+    // One flag per cell, by index: claimed cells while generating, visited cells while flooding.
+    std::array<bool, size * size> used_{};
     std::int32_t sourceColumn_ = 0;
     std::int32_t sourceRow_ = 0;
     std::int32_t rotationsMade_ = 0;

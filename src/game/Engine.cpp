@@ -7,6 +7,7 @@
 #include "game/Tile.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
+#include <algorithm>
 #include <cstdio>
 
 Engine::Engine(GameApp& game, std::int32_t mode) : game_(game), mode_(mode) {
@@ -160,7 +161,9 @@ std::string Engine::joinedText(std::int32_t live, std::int32_t tiles) {
 }
 
 std::string Engine::timeText(float elapsed) {
-    const std::int32_t seconds = static_cast<std::int32_t>(elapsed);
+    // Clamped so that no play time, however long, overflows the conversion.
+    const double clamped = std::clamp(static_cast<double>(elapsed), 0.0, 2147483647.0);
+    const std::int32_t seconds = static_cast<std::int32_t>(clamped);
     return twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60);
 }
 

@@ -33,11 +33,12 @@ bool transferFrom(std::int32_t& remainder, std::int32_t& total, std::int32_t poi
 
 } // namespace
 
-EngineBlossom::EngineBlossom(Engine& engine)
+EngineBlossom::EngineBlossom(Engine& engine) : EngineBlossom(engine, engine.board().score()) {}
+
+EngineBlossom::EngineBlossom(Engine& engine, const LevelScore& score)
     : EngineScreen(engine, "EngineBlossom"), totalFont_("comic_red") {
     engine.game().playSound("blossom");
     XmlReader::load("EngineBlossom.xml", *this);
-    const LevelScore score = engine.board().score();
     layoutBonus_ = remainingLayout_ = score.layoutBonus;
     timeBonus_ = remainingTime_ = score.timeBonus;
     rotationBonus_ = remainingRotation_ = score.rotationBonus;

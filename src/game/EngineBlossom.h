@@ -2,6 +2,7 @@
 #include "2d/Point.h"
 #include "2d/Rect.h"
 #include "application/EngineScreen.h"
+#include "game/LevelScore.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
 #include <cstdint>
@@ -14,6 +15,8 @@ class EngineBlossom : public EngineScreen {
 public:
     // Plays "blossom" and takes the level's bonuses, once.
     explicit EngineBlossom(Engine& engine);
+    // With the bonuses given instead of the level's.
+    EngineBlossom(Engine& engine, const LevelScore& score);
 
     void setAttribute(const std::string& name, const std::string& value) override;
     int readChild(XmlReader& reader, const std::string& name) override;

@@ -91,7 +91,7 @@ constexpr std::array<Shape, 16> shapes = [] {
 } // namespace
 
 Tile::Tile(BoardOwner& owner, std::int32_t column, std::int32_t row)
-    : owner_(owner), column_(column), row_(row) {}
+    : owner_(owner), playersOfKind_(std::make_unique<std::array<Players, 6>>()), column_(column), row_(row) {}
 
 Tile::~Tile() = default;
 

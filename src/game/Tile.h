@@ -59,6 +59,8 @@ public:
         }
     }
     bool isOpen(std::int32_t side) const { return ((openSides_ >> (side & 3)) & 1u) != 0; }
+    // Bit s set when side s is open.
+    std::uint32_t openSides() const { return openSides_; }
 
     // Draws at the renderer's drawing origin, which the caller has moved to the tile's corner.
     void draw();
@@ -90,7 +92,6 @@ public:
     static const std::string& animationName(TileKind kind, Picture picture);
 
 private:
-    void comeToRest();
     void loadPictures();
     void pickCurrent();
     void positionTurnPlayers();
@@ -99,10 +100,11 @@ private:
     BoardOwner& owner_;
     std::unique_ptr<TileState> state_;
     using Players = std::array<AnimationPlayer, pictureCount>;
-    Players& players() { return playersOfKind_[static_cast<std::size_t>(playersKind_)]; }
+    Players& players() { return (*playersOfKind_)[static_cast<std::size_t>(playersKind_)]; }
 
-    // The players of every kind the tile has had, indexed by kind (none's stay empty).
-    std::array<Players, 6> playersOfKind_;
+    // The players of every kind the tile has had, indexed by kind (none's stay empty). Held
+    // apart so that the tile's own fields, which the flood reads every frame, stay small.
+    std::unique_ptr<std::array<Players, 6>> playersOfKind_;
     // The kind whose players are shown; none before the first.
     TileKind playersKind_ = TileKind::none;
     Picture current_ = normalLeft;

@@ -9,6 +9,7 @@
 #include "io/Values.h"
 #include "io/XmlReader.h"
 #include "screens/MenuState.h"
+#include <algorithm>
 
 namespace {
 
@@ -70,18 +71,10 @@ void HiScoreState::readLayout() {
 }
 
 void HiScoreState::latchModeButtons(std::int32_t mode) {
-    if (easyButton_) {
-        easyButton_->setPressed(mode == 0);
-    }
-    if (normalButton_) {
-        normalButton_->setPressed(mode == 1);
-    }
-    if (hardButton_) {
-        hardButton_->setPressed(mode != 0 && mode != 1);
-    }
-    if (localButton_) {
-        localButton_->setPressed(true);
-    }
+    setLatch(0, mode == 0);
+    setLatch(1, mode == 1);
+    setLatch(2, mode != 0 && mode != 1);
+    setLatch(localLatch, true);
 }
 
 void HiScoreState::insertNewResult(HiScoreSync& sync, const std::string& name, const std::string& email,
@@ -140,20 +133,32 @@ int HiScoreState::readChild(XmlReader& reader, const std::string& name) {
         if (name == "LockButton") {
             LockButton& button = layout_->create<LockButton>(Rect{});
             const bool read = reader.readElement(button);
-            const std::string& action = button.action();
-            LockButton** slot = action == "easy"     ? &easyButton_
-                                : action == "normal" ? &normalButton_
-                                : action == "hard"   ? &hardButton_
-                                : action == "local"  ? &localButton_
-                                : action == "global" ? &globalButton_
-                                                     : nullptr;
-            if (slot) {
-                *slot = &button;
-            }
+            remember(button);
             return read;
         }
     }
     return Serializable::readChild(reader, name);
+}
+
+std::optional<std::size_t> HiScoreState::latchIndex(const std::string& action) {
+    for (std::size_t index = 0; index < latchCount; ++index) {
+        if (action == latchActions[index]) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+void HiScoreState::setLatch(std::size_t index, bool pressed) {
+    if (latches_[index]) {
+        latches_[index]->setPressed(pressed);
+    }
+}
+
+void HiScoreState::remember(LockButton& button) {
+    if (const std::optional<std::size_t> index = latchIndex(button.action())) {
+        latches_[*index] = &button;
+    }
 }
 
 void HiScoreState::update(float dt) {
@@ -202,17 +207,44 @@ std::string HiScoreState::secondLine(const std::string& country, const std::stri
     return line;
 }
 
-void HiScoreState::drawRows() {
+const HiScoreTable::List& HiScoreState::shownList() const {
     const HiScoreSync& sync = *HiScoreSync::instance();
     const HiScoreTable& table = localView_ ? sync.localTable() : sync.globalTable();
-    const HiScoreTable::List& entries = table.entries(static_cast<std::uint32_t>(modeShown_));
-    for (std::size_t i = 0; i < entries.size() && static_cast<std::int64_t>(i) <= listLength_; ++i) {
+    return table.entries(static_cast<std::uint32_t>(modeShown_));
+}
+
+std::size_t HiScoreState::rowCount() const {
+    if (listLength_ < 0) {
+        return 0;
+    }
+    return std::min(shownList().size(), static_cast<std::size_t>(listLength_) + 1);
+}
+
+std::int32_t HiScoreState::place(std::size_t row) const {
+    return localView_ ? static_cast<std::int32_t>(row) + 1 : shownList()[row]->guid;
+}
+
+LockButton* HiScoreState::lockButton(const std::string& action) const {
+    const std::optional<std::size_t> index = latchIndex(action);
+    return index ? latches_[*index] : nullptr;
+}
+
+bool HiScoreState::drawnSelected(std::size_t row) const {
+    if (highlighted(row)) {
+        return true;
+    }
+    const HiScoreTable::List& entries = shownList();
+    return !localView_ && row < entries.size() && entries[row]->your && entries[row]->score > 0;
+}
+
+void HiScoreState::drawRows() {
+    const HiScoreTable::List& entries = shownList();
+    const std::size_t rows = rowCount();
+    for (std::size_t i = 0; i < rows; ++i) {
         const HiScoreRecord& entry = *entries[i];
         const std::int32_t y = listLeftUp_.y + static_cast<std::int32_t>(i) * listStep_;
-        const bool selected = highlighted(i) || (!localView_ && entry.your && entry.score > 0);
-        const FontHandle& rowFont = selected ? selectedFont_ : listFont_;
-        const std::int32_t place = localView_ ? static_cast<std::int32_t>(i) + 1 : entry.guid;
-        rowFont.drawText(listLeftUp_.x, y, rowText(place, entry.name));
+        const FontHandle& rowFont = drawnSelected(i) ? selectedFont_ : listFont_;
+        rowFont.drawText(listLeftUp_.x, y, rowText(place(i), entry.name));
         const FontHandle& lineFont = highlighted(i) ? emailCountryFont_ : grayFont_;
         lineFont.drawText(listLeftUp_.x + secondLineIndent, y + secondLineDrop,
                           secondLine(entry.country, entry.email));
@@ -233,20 +265,16 @@ void HiScoreState::mouseReleased(Point point, const std::string& button) {
 
 void HiScoreState::showMode(std::int32_t mode) {
     modeShown_ = mode;
-    LockButton* buttons[] = {easyButton_, normalButton_, hardButton_};
     for (std::int32_t other = 0; other < tableModes; ++other) {
-        if (other != mode && buttons[other]) {
-            buttons[other]->setPressed(false);
+        if (other != mode) {
+            setLatch(static_cast<std::size_t>(other), false);
         }
     }
 }
 
 void HiScoreState::showView(bool local) {
     localView_ = local;
-    LockButton* other = local ? globalButton_ : localButton_;
-    if (other) {
-        other->setPressed(false);
-    }
+    setLatch(local ? globalLatch : localLatch, false);
 }
 
 void HiScoreState::onAction(const std::string& action) {

@@ -6,12 +6,14 @@
 #include "gui/Layout.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class HiScoreRecord;
 class HiScoreSync;
 class LockButton;
 
@@ -60,8 +62,19 @@ public:
     std::optional<std::size_t> newPosition() const { return newPosition_; }
     std::size_t newRow() const { return newRow_; }
     float shownTime() const { return shownTime_; }
-    // Is row i drawn with the selected fonts as the new result.
+    // Is the row drawn with the selected fonts as the new result.
     bool highlighted(std::size_t row) const;
+    // Are the row text and score drawn with the selected font: the new result, or in the global
+    // view the player's own entries that scored.
+    bool drawnSelected(std::size_t row) const;
+    // The place shown for a row: its number in the local view, the entry's guid in the global.
+    std::int32_t place(std::size_t row) const;
+    // The latching button of "easy", "normal", "hard", "local" or "global", or none.
+    LockButton* lockButton(const std::string& action) const;
+    // Rows 0 to list.length are drawn while the shown list has entries.
+    std::size_t rowCount() const;
+    // The list of the mode and view shown.
+    const std::vector<std::unique_ptr<HiScoreRecord>>& shownList() const;
     Layout& layout() { return *layout_; }
 
     static constexpr Point statusPosition{10, 465};
@@ -69,10 +82,21 @@ public:
     static constexpr std::int32_t secondLineDrop = 29;
 
 private:
+    // The latching buttons by their actions: the three modes, then the two views.
+    static constexpr std::size_t latchCount = 5;
+    static constexpr std::size_t localLatch = 3;
+    static constexpr std::size_t globalLatch = 4;
+    static constexpr std::array<const char*, latchCount> latchActions{"easy", "normal", "hard", "local",
+                                                                      "global"};
+    static std::optional<std::size_t> latchIndex(const std::string& action);
+    void setLatch(std::size_t index, bool pressed);
+
     // Which file is being read: the two accept different elements.
     enum class Reading { settings, layout };
 
     void readLayout();
+    // Keeps the button as the easy, normal, hard, local or global one, by its action.
+    void remember(LockButton& button);
     void latchModeButtons(std::int32_t mode);
     void insertNewResult(HiScoreSync& sync, const std::string& name, const std::string& email,
                          const std::string& country, std::int32_t score);
@@ -99,10 +123,7 @@ private:
     std::size_t newRow_ = 0;
     std::int32_t modeShown_;
     bool localView_ = true;
-    LockButton* easyButton_ = nullptr;
-    LockButton* normalButton_ = nullptr;
-    LockButton* hardButton_ = nullptr;
-    LockButton* localButton_ = nullptr;
-    LockButton* globalButton_ = nullptr;
+    // Indexed like latchActions; the layout owns them.
+    std::array<LockButton*, latchCount> latches_{};
     Reading reading_ = Reading::settings;
 };

@@ -1,0 +1,178 @@
+#include "game/EngineBlossomHS.h"
+#include "game/EngineFixture.h"
+#include "hiscores/HiScoreRecord.h"
+#include "screens/HiScoreState.h"
+
+namespace {
+
+class EngineBlossomHSTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        writeMeasuringFont("field");
+        writeFile("config/EngineBlossomHS.xml",
+                  "<EngineBlossomHS name.rect=\"100 200 100 20\" email.rect=\"100 240 150 20\"\n"
+                  "  country.rect=\"100 280 150 20\" text.font=\"field\"/>\n");
+        writeFile("config/EngineBlossomHSDefault.xml", "<EngineBlossomHSDefault\r\n\tdefault_name=\"Kim\"\r\n"
+                                                       "\tdefault_email=\"kim@example.org\"\r\n"
+                                                       "\tdefault_country=\"NZ\"\r\n/>\r\n");
+    }
+
+    EngineBlossomHS& openEntry(std::int32_t mode = Board::easy, std::int32_t score = 3000) {
+        Engine& engine = startGame(mode);
+        engine.push(std::make_unique<EngineBlossomHS>(engine, score, mode));
+        return *top<EngineBlossomHS>();
+    }
+
+    void clear(EngineBlossomHS& entry) {
+        while (!entry.text(entry.activeField()).empty()) {
+            key("BackSpace");
+        }
+    }
+};
+
+TEST_F(EngineBlossomHSTest, StartsWithLastTimesTextsAndTabCyclesTheFields) {
+    EngineBlossomHS& entry = openEntry();
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "Kim");
+    EXPECT_EQ(entry.text(EngineBlossomHS::emailField), "kim@example.org");
+    EXPECT_EQ(entry.text(EngineBlossomHS::countryField), "NZ");
+    EXPECT_EQ(entry.fieldRect(EngineBlossomHS::emailField), (Rect{100, 240, 150, 20}));
+    const EngineBlossomHS::Field order[] = {EngineBlossomHS::emailField, EngineBlossomHS::countryField,
+                                            EngineBlossomHS::nameField};
+    for (EngineBlossomHS::Field expected : order) {
+        key("Tab");
+        EXPECT_EQ(entry.activeField(), expected);
+    }
+}
+
+TEST_F(EngineBlossomHSTest, BackSpaceRemovesTheLastCharacterAndNothingFromAnEmptyField) {
+    EngineBlossomHS& entry = openEntry();
+    key("Tab");
+    key("Tab");
+    key("BackSpace");
+    EXPECT_EQ(entry.text(EngineBlossomHS::countryField), "N");
+    key("BackSpace");
+    key("BackSpace");
+    EXPECT_EQ(entry.text(EngineBlossomHS::countryField), "");
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "Kim");
+}
+
+TEST_F(EngineBlossomHSTest, CharactersAreTakenWhileTheTextIsNarrowerThanItsField) {
+    // "a" measures 30 in a field 100 wide: 0, 30, 60 and 90 fit, so the fourth "a" is taken
+    // (reaching 120) and the fifth is refused.
+    EngineBlossomHS& entry = openEntry();
+    clear(entry);
+    type("aaaaa");
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "aaaa");
+    key("Space");
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "aaaa");
+    clear(entry);
+    type("bb");
+    key("Space");
+    type("b");
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "bb b");
+}
+
+TEST_F(EngineBlossomHSTest, OtherKeysDoNothingAndDoNotReachTheScreensBeneath) {
+    EngineBlossomHS& entry = openEntry();
+    for (const char* other : {"Escape", "F1", "M", "Q", "G", "A"}) {
+        key(other);
+    }
+    EXPECT_EQ(engine().screenCount(), 2u);
+    EXPECT_EQ(&engine().top(), &entry);
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "Kim");
+}
+
+TEST_F(EngineBlossomHSTest, AClickSelectsAFieldOnlyStrictlyInsideIt) {
+    const struct {
+        Point at;
+        EngineBlossomHS::Field active;
+    } cases[] = {
+        {{100, 250}, EngineBlossomHS::nameField},    {{101, 250}, EngineBlossomHS::emailField},
+        {{150, 240}, EngineBlossomHS::nameField},    {{150, 241}, EngineBlossomHS::emailField},
+        {{250, 250}, EngineBlossomHS::nameField},    {{249, 259}, EngineBlossomHS::emailField},
+        {{150, 260}, EngineBlossomHS::nameField},    {{120, 290}, EngineBlossomHS::countryField},
+        {{400, 400}, EngineBlossomHS::countryField},
+    };
+    EngineBlossomHS& entry = openEntry();
+    for (const auto& c : cases) {
+        if (c.active == EngineBlossomHS::nameField) {
+            click(Point{150, 210});
+        }
+        click(c.at);
+        EXPECT_EQ(entry.activeField(), c.active) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST_F(EngineBlossomHSTest, TheCaretShowsInTheSecondHalfOfEachCycle) {
+    EngineBlossomHS& entry = openEntry();
+    EXPECT_FALSE(entry.caretShown());
+    update(0.35f);
+    EXPECT_TRUE(entry.caretShown());
+    update(0.2f);
+    EXPECT_TRUE(entry.caretShown());
+    update(0.1f);
+    EXPECT_EQ(entry.caretTime(), 0.0f);
+    EXPECT_FALSE(entry.caretShown());
+}
+
+TEST_F(EngineBlossomHSTest, ConfirmingSavesTheDefaultsByteForByteAndShowsTheHiscores) {
+    EngineBlossomHS& entry = openEntry(Board::normal, 4321);
+    clear(entry);
+    type("Ann");
+    key("Tab");
+    clear(entry);
+    key("Tab");
+    key("Return");
+    EXPECT_EQ(readFile("config/EngineBlossomHSDefault.xml"),
+              "<EngineBlossomHSDefault\r\n\tdefault_name=\"Ann\"\r\n"
+              "\tdefault_email=\"\"\r\n"
+              "\tdefault_country=\"NZ\"\r\n/>\r\n");
+    HiScoreState* hiscores = state<HiScoreState>();
+    ASSERT_NE(hiscores, nullptr);
+    ASSERT_TRUE(hiscores->newPosition().has_value());
+    EXPECT_EQ(hiscores->modeShown(), Board::normal);
+    EXPECT_TRUE(hiscores->highlighted(*hiscores->newPosition()));
+    const HiScoreRecord& stored = *HiScoreSync::instance()->localTable().entries(1)[*hiscores->newPosition()];
+    EXPECT_EQ(stored.name, "Ann");
+    EXPECT_EQ(stored.score, 4321);
+    EXPECT_EQ(stored.email, "");
+    EXPECT_EQ(stored.country, "NZ");
+
+    EngineBlossomHS& next = openEntry();
+    EXPECT_EQ(next.text(EngineBlossomHS::nameField), "Ann");
+    EXPECT_EQ(next.text(EngineBlossomHS::emailField), "");
+    EXPECT_EQ(next.text(EngineBlossomHS::countryField), "NZ");
+}
+
+TEST_F(EngineBlossomHSTest, OnlyTheOkActionConfirms) {
+    openEntry();
+    engine().top().onAction("cancel");
+    EXPECT_EQ(engine().screenCount(), 2u);
+    engine().top().onAction("ok");
+    EXPECT_NE(state<HiScoreState>(), nullptr);
+}
+
+TEST_F(EngineBlossomHSTest, WithoutTheDefaultsFileTheFieldsStartEmptyAndNothingIsSaved) {
+    std::filesystem::remove(folder_ / "config/EngineBlossomHSDefault.xml");
+    EngineBlossomHS& entry = openEntry();
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "");
+    EXPECT_EQ(entry.text(EngineBlossomHS::countryField), "");
+    key("Return");
+    EXPECT_NE(state<HiScoreState>(), nullptr);
+    for (const char* sub : {"config", "data", "sound", "images"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder_ / sub / "EngineBlossomHSDefault.xml")) << sub;
+    }
+}
+
+TEST_F(EngineBlossomHSTest, AnEmptyNameIsStoredAsUnnamed) {
+    EngineBlossomHS& entry = openEntry(Board::hard, 777);
+    clear(entry);
+    key("Return");
+    HiScoreState* hiscores = state<HiScoreState>();
+    ASSERT_NE(hiscores, nullptr);
+    ASSERT_TRUE(hiscores->newPosition().has_value());
+    EXPECT_EQ(HiScoreSync::instance()->localTable().entries(2)[*hiscores->newPosition()]->name, "UNNAMED");
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+#include "screens/HiScoreState.h"
+#include "game/EngineFixture.h"
+#include "gui/LockButton.h"
+#include "hiscores/HiScoreRecord.h"
+#include "screens/MenuState.h"
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class HiScoreStateTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        writeFile("config/HiScoreState.xml",
+                  "<HiScoreState list.length=\"9\" list.step=\"40\" list.leftup=\"20 30\"\n"
+                  "  list.score.displacement=\"400\">\n"
+                  "<BackGroundAnimation point=\"5 5\" animation=\"sparkle\"/>\n"
+                  "</HiScoreState>\n");
+        std::string lay = "<Window>\n";
+        const char* actions[] = {"easy", "normal", "hard", "local", "global"};
+        for (int index = 0; index < 5; ++index) {
+            const std::string x = std::to_string(10 + index * 100);
+            lay += "<LockButton rect=\"" + x + " 400 80 30\" action=\"" + actions[index] + "\"/>\n";
+        }
+        lay += "<Button rect=\"10 440 80 30\" action=\"menu\"/>\n<Button rect=\"110 440 80 30\" "
+               "action=\"synchronize\"/>\n<Other rect=\"1 1 1 1\"/>\n</Window>\n";
+        writeFile("config/hiscore.lay", lay);
+    }
+
+    HiScoreState& open(const std::string& name, std::int32_t score, std::int32_t mode, bool checkOnly = false,
+                       const std::string& email = "", const std::string& country = "") {
+        game().setState(std::make_unique<HiScoreState>(game(), name, email, country, score, mode, checkOnly));
+        return *state<HiScoreState>();
+    }
+
+    bool latched(HiScoreState& screen, const char* action) { return screen.lockButton(action)->isPressed(); }
+
+    // Presses a button of the screen as the player would.
+    void press(HiScoreState& screen, const char* action) {
+        const Rect& rect = screen.lockButton(action)->rect();
+        click(Point{rect.x + rect.width / 2, rect.y + rect.height / 2});
+    }
+
+    const HiScoreTable::List& local(std::uint32_t mode) {
+        return HiScoreSync::instance()->localTable().entries(mode);
+    }
+};
+
+TEST_F(HiScoreStateTest, FromTheMenuEasyAndLocalAreShownAndNothingIsHighlighted) {
+    HiScoreState& screen = open("", HiScoreState::noScore, 0);
+    EXPECT_EQ(screen.modeShown(), 0);
+    EXPECT_TRUE(screen.localView());
+    EXPECT_FALSE(screen.hasNew());
+    EXPECT_TRUE(latched(screen, "easy"));
+    EXPECT_FALSE(latched(screen, "normal"));
+    EXPECT_FALSE(latched(screen, "hard"));
+    EXPECT_TRUE(latched(screen, "local"));
+    EXPECT_FALSE(latched(screen, "global"));
+    for (std::size_t row = 0; row < 10; ++row) {
+        EXPECT_FALSE(screen.highlighted(row));
+        EXPECT_FALSE(screen.drawnSelected(row));
+    }
+    EXPECT_EQ(screen.layout().size(), 7u);
+    screen.onAction("menu");
+    EXPECT_NE(state<MenuState>(), nullptr);
+}
+
+TEST_F(HiScoreStateTest, ANewHardResultIsInsertedHighlightedAndFollowedByAnotherHardGame) {
+    HiScoreState& screen = open("Ann", 5000, 2, false, "ann@example.org", "NZ");
+    EXPECT_TRUE(latched(screen, "hard"));
+    EXPECT_FALSE(latched(screen, "easy"));
+    EXPECT_TRUE(latched(screen, "local"));
+    ASSERT_EQ(screen.newPosition(), std::optional<std::size_t>(0));
+    EXPECT_TRUE(screen.highlighted(0));
+    EXPECT_TRUE(screen.drawnSelected(0));
+    EXPECT_FALSE(screen.highlighted(1));
+    EXPECT_EQ(local(2)[0]->name, "Ann");
+    EXPECT_EQ(local(2)[0]->email, "ann@example.org");
+    EXPECT_FALSE(local(2)[0]->your);
+    press(screen, "global");
+    EXPECT_FALSE(screen.localView());
+    EXPECT_FALSE(latched(screen, "local"));
+    EXPECT_FALSE(screen.highlighted(0));
+    press(screen, "local");
+    EXPECT_FALSE(latched(screen, "global"));
+    EXPECT_TRUE(screen.highlighted(0));
+    screen.onAction("menu");
+    GameState* next = state<GameState>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->engine().mode(), 2);
+}
+
+TEST_F(HiScoreStateTest, ModeButtonsLatchLikeRadioButtons) {
+    HiScoreState& screen = open("", HiScoreState::noScore, 0);
+    press(screen, "normal");
+    EXPECT_EQ(screen.modeShown(), 1);
+    EXPECT_TRUE(latched(screen, "normal"));
+    EXPECT_FALSE(latched(screen, "easy"));
+    EXPECT_FALSE(latched(screen, "hard"));
+    press(screen, "hard");
+    EXPECT_EQ(screen.modeShown(), 2);
+    EXPECT_FALSE(latched(screen, "normal"));
+}
+
+TEST_F(HiScoreStateTest, AResultWithoutANameIsStoredAsUnnamed) {
+    open("", 300, 1);
+    EXPECT_EQ(local(1)[0]->name, "UNNAMED");
+    EXPECT_EQ(local(1)[0]->score, 300);
+}
+
+TEST_F(HiScoreStateTest, AResultThatBeatsNoEntryIsNeitherInsertedNorHighlighted) {
+    open("Ann", -5, 0);
+    HiScoreState& screen = *state<HiScoreState>();
+    EXPECT_TRUE(screen.hasNew());
+    EXPECT_FALSE(screen.newPosition().has_value());
+    EXPECT_EQ(screen.newRow(), 10u);
+    for (std::size_t row = 0; row < 10; ++row) {
+        EXPECT_FALSE(screen.highlighted(row));
+    }
+}
+
+TEST_F(HiScoreStateTest, AnExpertResultShowsTheHardTableAndStoresNothing) {
+    HiScoreState& screen = open("Ann", 5000, 3);
+    EXPECT_EQ(screen.modeShown(), 2);
+    EXPECT_TRUE(latched(screen, "hard"));
+    for (std::uint32_t mode = 0; mode < 3; ++mode) {
+        for (const auto& entry : local(mode)) {
+            EXPECT_EQ(entry->score, 0);
+        }
+    }
+    for (std::size_t row = 0; row < 10; ++row) {
+        EXPECT_FALSE(screen.highlighted(row));
+    }
+    screen.onAction("menu");
+    ASSERT_NE(state<GameState>(), nullptr);
+    EXPECT_EQ(state<GameState>()->engine().mode(), 3);
+}
+
+TEST_F(HiScoreStateTest, TheLocalFileIsRewrittenOnEveryVisitExceptTheCheck) {
+    // The same tables with bare line feeds: a save writes them back with CR LF.
+    std::string installed = readFile("config/hiscore.xml");
+    std::string bare;
+    for (char c : installed) {
+        if (c != '\r') {
+            bare += c;
+        }
+    }
+    writeFile("config/hiscore.xml", bare);
+    open("", HiScoreState::noScore, 0, true);
+    EXPECT_EQ(readFile("config/hiscore.xml"), bare);
+    EXPECT_EQ(HiScoreSync::instance()->status(), "");
+    open("", HiScoreState::noScore, 0);
+    EXPECT_EQ(readFile("config/hiscore.xml"), installed);
+}
+
+TEST_F(HiScoreStateTest, TheMusicKeyIsIgnoredByTheCheck) {
+    writeFile("config/HiScoreState.xml", "<HiScoreState music=\"hiscore_tune\"/>\n");
+    game().playMusic("menu_tune");
+    open("", HiScoreState::noScore, 0, true);
+    EXPECT_EQ(game().musicName(), "menu_tune");
+    open("", HiScoreState::noScore, 0);
+    EXPECT_EQ(game().musicName(), "hiscore_tune");
+}
+
+TEST_F(HiScoreStateTest, TheGlobalViewNumbersRowsByGuidAndSelectsThePlayersScoringEntries) {
+    std::string top = "<Top100>\r\n";
+    const struct {
+        int guid;
+        int score;
+        const char* your;
+    } records[] = {{41, 900, "TRUE"}, {42, 800, "FALSE"}, {43, 0, "TRUE"}};
+    for (const auto& r : records) {
+        top += "<Record your=\"" + std::string(r.your) + "\" guid=\"" + std::to_string(r.guid) +
+               "\" score=\"" + std::to_string(r.score) +
+               "\" mode=\"0\" name=\"N\" email=\"\" country=\"\" extended_info=\"\"/>\r\n";
+    }
+    writeFile("config/hiscore_global.xml", top + "</Top100>\r\n");
+    HiScoreState& screen = open("", HiScoreState::noScore, 0);
+    EXPECT_EQ(screen.place(3), 4);
+    press(screen, "global");
+    EXPECT_EQ(screen.place(0), 41);
+    EXPECT_EQ(screen.place(9), 50);
+    EXPECT_TRUE(screen.drawnSelected(0));
+    EXPECT_FALSE(screen.drawnSelected(1));
+    EXPECT_FALSE(screen.drawnSelected(2));
+}
+
+TEST_F(HiScoreStateTest, RowsRunFromZeroToTheListLengthWhileEntriesLast) {
+    const struct {
+        const char* length;
+        std::size_t rows;
+    } cases[] = {{"9", 10}, {"10", 10}, {"3", 4}, {"0", 1}, {"-1", 0}};
+    for (const auto& c : cases) {
+        writeFile("config/HiScoreState.xml",
+                  std::string("<HiScoreState list.length=\"") + c.length + "\"/>\n");
+        EXPECT_EQ(open("", HiScoreState::noScore, 0).rowCount(), c.rows) << c.length;
+    }
+}
+
+TEST_F(HiScoreStateTest, RowTextsAndSecondLines) {
+    EXPECT_EQ(HiScoreState::rowText(1, "Ann"), "1. Ann");
+    EXPECT_EQ(HiScoreState::rowText(10, ""), "10. ------------");
+    EXPECT_EQ(HiScoreState::secondLine("NZ", "a@b.org"), "Country: NZ. Email: a@b.org");
+    EXPECT_EQ(HiScoreState::secondLine("", "a@b.org"), " Email: a@b.org");
+    EXPECT_EQ(HiScoreState::secondLine("NZ", ""), "Country: NZ.");
+    EXPECT_EQ(HiScoreState::secondLine("", ""), "");
+}
+
+TEST_F(HiScoreStateTest, TheScreenFadesInOverThreeSeconds) {
+    const struct {
+        float shown;
+        std::int32_t brightness;
+    } cases[] = {{0.0f, 0}, {1.0f, 85}, {1.5f, 127}, {2.99f, 254}, {3.0f, 255}, {4.0f, 255}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HiScoreState::brightnessAt(c.shown), c.brightness) << c.shown;
+    }
+    HiScoreState& screen = open("", HiScoreState::noScore, 0);
+    update(0.5f);
+    update(0.25f);
+    EXPECT_FLOAT_EQ(screen.shownTime(), 0.75f);
+}
+
+TEST_F(HiScoreStateTest, SynchronizeStartsTheExchange) {
+    HiScoreState& screen = open("", HiScoreState::noScore, 0);
+    screen.onAction("synchronize");
+    for (int wait = 0; wait < 200 && headless_.http->postsStarted() == 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(headless_.http->postsStarted(), 1);
+}
+
+} // namespace
