@@ -2,6 +2,9 @@
 #include "2d/Renderer.h"
 #include "application/EngineScreen.h"
 #include "application/GameApp.h"
+#include "game/EngineConfirmation.h"
+#include "game/EngineGiveup.h"
+#include "game/EngineHelp.h"
 #include "game/EnginePlaying.h"
 #include "game/Random.h"
 #include "game/Tile.h"
@@ -128,6 +131,23 @@ void Engine::pop() {
     std::unique_ptr<EngineScreen> old = std::move(screens_.back());
     screens_.pop_back();
     old.reset();
+}
+
+void Engine::askToLeave(const std::string& where) {
+    push(std::make_unique<EngineConfirmation>(*this, game_, where));
+}
+
+void Engine::openHelp() {
+    push(std::make_unique<EngineHelp>(*this));
+}
+
+void Engine::giveUp() {
+    replaceTop(std::make_unique<EngineGiveup>(*this));
+}
+
+void Engine::playNewLevel() {
+    generate();
+    replaceTop(std::make_unique<EnginePlaying>(*this));
 }
 
 void Engine::playSound(std::string_view name) {

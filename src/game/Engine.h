@@ -54,6 +54,15 @@ public:
     void replaceTop(std::unique_ptr<EngineScreen> screen);
     void pop();
 
+    // The commands the in-game screens share, each ending with its stack operation.
+    // Asks before leaving for the menu ("menu") or quitting the game ("exit").
+    void askToLeave(const std::string& where);
+    void openHelp();
+    // The top screen gives way to the reveal of the solution.
+    void giveUp();
+    // A new level, played on a new top screen.
+    void playNewLevel();
+
     // A new level in place.
     void generate() { board_->generate(); }
     void reflood() { board_->reflood(); }

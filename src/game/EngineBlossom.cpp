@@ -3,10 +3,6 @@
 #include "application/GameApp.h"
 #include "game/Engine.h"
 #include "game/EngineBlossomHS.h"
-#include "game/EngineConfirmation.h"
-#include "game/EngineGiveup.h"
-#include "game/EngineHelp.h"
-#include "game/EnginePlaying.h"
 #include "game/LevelScore.h"
 #include "hiscores/HiScoreSync.h"
 #include "io/Values.h"
@@ -113,16 +109,13 @@ void EngineBlossom::keyPressed(const std::string& key) {
 void EngineBlossom::onAction(const std::string& action) {
     Engine& engine = this->engine();
     if (action == "again") {
-        engine.generate();
-        engine.replaceTop(std::make_unique<EnginePlaying>(engine));
-    } else if (action == "menu") {
-        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "menu"));
-    } else if (action == "exit") {
-        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "exit"));
+        engine.playNewLevel();
+    } else if (action == "menu" || action == "exit") {
+        engine.askToLeave(action);
     } else if (action == "hint") {
-        engine.push(std::make_unique<EngineHelp>(engine));
+        engine.openHelp();
     } else if (action == "giveup") {
-        engine.replaceTop(std::make_unique<EngineGiveup>(engine));
+        engine.giveUp();
     }
 }
 

@@ -1,9 +1,6 @@
 #include "game/EngineGiveup.h"
 #include "application/GameApp.h"
 #include "game/Engine.h"
-#include "game/EngineConfirmation.h"
-#include "game/EngineHelp.h"
-#include "game/EnginePlaying.h"
 #include "game/Tile.h"
 
 EngineGiveup::EngineGiveup(Engine& engine) : EngineScreen(engine, "EngineGiveup") {
@@ -81,16 +78,13 @@ void EngineGiveup::keyPressed(const std::string& key) {
 
 void EngineGiveup::onAction(const std::string& action) {
     Engine& engine = this->engine();
-    if (action == "menu") {
-        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "menu"));
-    } else if (action == "exit") {
-        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "exit"));
+    if (action == "menu" || action == "exit") {
+        engine.askToLeave(action);
     } else if (action == "hint") {
-        engine.push(std::make_unique<EngineHelp>(engine));
+        engine.openHelp();
     } else if (action == "giveup") {
-        engine.replaceTop(std::make_unique<EngineGiveup>(engine));
+        engine.giveUp();
     } else if (action == "again") {
-        engine.generate();
-        engine.replaceTop(std::make_unique<EnginePlaying>(engine));
+        engine.playNewLevel();
     }
 }

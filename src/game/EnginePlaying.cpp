@@ -2,9 +2,6 @@
 #include "application/GameApp.h"
 #include "game/Engine.h"
 #include "game/EngineBlossom.h"
-#include "game/EngineConfirmation.h"
-#include "game/EngineGiveup.h"
-#include "game/EngineHelp.h"
 #include "game/Tile.h"
 #include <cstdio>
 
@@ -43,16 +40,15 @@ void EnginePlaying::keyPressed(const std::string& key) {
         }
         showSpeed();
     } else if (key == "Escape" || key == "M") {
-        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "menu"));
+        engine.askToLeave("menu");
     } else if (key == "F1") {
-        engine.push(std::make_unique<EngineHelp>(engine));
+        engine.openHelp();
     } else if (key == "G") {
-        engine.replaceTop(std::make_unique<EngineGiveup>(engine));
+        engine.giveUp();
     } else if (key == "Space") {
-        engine.generate();
-        engine.replaceTop(std::make_unique<EnginePlaying>(engine));
+        engine.playNewLevel();
     } else if (key == "Q") {
-        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "exit"));
+        engine.askToLeave("exit");
     }
 }
 
@@ -75,14 +71,12 @@ void EnginePlaying::onAction(const std::string& action) {
     Engine& engine = this->engine();
     if (action == "again") {
         engine.generate();
-    } else if (action == "menu") {
-        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "menu"));
-    } else if (action == "exit") {
-        engine.push(std::make_unique<EngineConfirmation>(engine, engine.game(), "exit"));
+    } else if (action == "menu" || action == "exit") {
+        engine.askToLeave(action);
     } else if (action == "hint") {
-        engine.push(std::make_unique<EngineHelp>(engine));
+        engine.openHelp();
     } else if (action == "giveup") {
-        engine.replaceTop(std::make_unique<EngineGiveup>(engine));
+        engine.giveUp();
     }
 }
 
