@@ -1,52 +1,31 @@
 #pragma once
 #include "2d/DDRenderer2D.h"
 #include "io/FileSystem.h"
-#include "io/Logger.h"
 #include "platform/headless/HeadlessDisplay.h"
+#include "support/FolderTest.h"
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 // Each test runs in a fresh folder that is the current directory and the one search folder,
 // with a DDRenderer2D over a headless display installed as the process-wide renderer.
-class RenderFolderTest : public testing::Test {
+class RenderFolderTest : public FolderTest {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("gridbloom-render-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
+        FolderTest::SetUp();
         FileSystem::instance().addSearchDirectory("./");
     }
 
     void TearDown() override {
         Renderer::destroy();
-        Logger::shutdown();
-        FileSystem::destroy();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        FolderTest::TearDown();
     }
 
     // Installs a new renderer; it reads "DDRenderer2D.xml" if the test wrote one.
     DDRenderer2D& startRenderer() {
         return static_cast<DDRenderer2D&>(Renderer::install(std::make_unique<DDRenderer2D>(display_)));
-    }
-
-    static void writeFile(const std::string& path, const std::string& content) {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << content;
-    }
-
-    static std::string readFile(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
     // 3-byte pixels (blue, green, red) from XRGB values, rows packed.
@@ -61,8 +40,4 @@ protected:
     }
 
     HeadlessDisplay display_;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
 };

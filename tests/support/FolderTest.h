@@ -1,0 +1,56 @@
+#pragma once
+#include "io/FileSystem.h"
+#include "io/Logger.h"
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <string>
+
+// Runs each test inside a fresh empty folder that is the current directory, so "gamelog.log"
+// and every relative path belong to that test alone; the log and the file system start and end
+// anew. Derived fixtures add their search folders and services.
+class FolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("gridbloom-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+
+    void TearDown() override {
+        Logger::shutdown();
+        FileSystem::destroy();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    static void writeFile(const std::string& path, const std::string& content) {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << content;
+    }
+
+    static std::string readFile(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    static std::string log() { return readFile("gamelog.log"); }
+
+    static int occurrences(const std::string& text, const std::string& part) {
+        int count = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+            ++count;
+        }
+        return count;
+    }
+
+    std::filesystem::path folder_;
+
+private:
+    std::filesystem::path previous_;
+};
