@@ -2,6 +2,7 @@
 #include "application/GameApp.h"
 #include "game/Engine.h"
 #include "game/Tile.h"
+#include "game/TileIdle.h"
 
 EngineGiveup::EngineGiveup(Engine& engine) : EngineScreen(engine, "EngineGiveup") {
     const Board& board = engine.board();
@@ -31,6 +32,8 @@ void EngineGiveup::update(float dt) {
 void EngineGiveup::solve(Board::Cell cell) {
     Tile& tile = engine().board().tile(cell.column, cell.row);
     if (tile.kind() != TileKind::none) {
+        // A turn still under way would end by moving the solved tile on by a quarter.
+        tile.replaceState(std::make_unique<TileIdle>(tile));
         tile.setOrientation(tile.solutionOrientation());
     }
 }

@@ -45,6 +45,17 @@ TEST_F(EngineGiveupTest, TheSourceIsSolvedAtOnceAndTheWalkSolvesEveryTile) {
     expectSolvedAndLive();
 }
 
+// A tile caught in the middle of a turn must not move on past its solution when the turn ends.
+TEST_F(EngineGiveupTest, GivingUpDuringATurnStillSolvesEveryTile) {
+    for (std::int64_t seconds = 2000; seconds < 2010; ++seconds) {
+        headless_.clock->setSecondsNow(seconds);
+        startGame(Board::hard);
+        click({source().column() * Tile::pixels + 5, source().row() * Tile::pixels + 5}, "Right");
+        reveal(giveUp());
+        expectSolvedAndLive();
+    }
+}
+
 TEST_F(EngineGiveupTest, InExpertModeTheWalkFollowsLinksAcrossTheEdges) {
     // Several seeds, so that some solutions link tiles across the grid's edges.
     bool crossedAnEdge = false;
