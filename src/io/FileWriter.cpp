@@ -1,6 +1,7 @@
 #include "io/FileWriter.h"
 #include "io/Logger.h"
 #include "io/OpenFileRegistry.h"
+#include "platform/FileSync.h"
 #include <filesystem>
 #include <system_error>
 
@@ -104,6 +105,11 @@ bool FileWriter::openTemporary() {
 }
 
 void FileWriter::finishSave() {
+    // The new contents must be on the disk before they replace the old file, or a power cut
+    // right after the rename could leave neither.
+    if (!failed_ && !filesync::toDisk(file_)) {
+        failed_ = true;
+    }
     if (std::fclose(file_) != 0) {
         failed_ = true;
     }
