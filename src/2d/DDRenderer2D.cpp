@@ -135,8 +135,12 @@ void DDRenderer2D::drawSystemText(std::int32_t x, std::int32_t y, std::string_vi
 }
 
 void DDRenderer2D::drawRect(const Rect& rect, Colour colour) {
-    const std::int32_t right = rect.x + rect.width;
-    const std::int32_t bottom = rect.y + rect.height;
+    // Far edges beyond the integer range are off the screen anyway.
+    const auto clamped = [](std::int64_t value) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    const std::int32_t right = clamped(std::int64_t{rect.x} + rect.width);
+    const std::int32_t bottom = clamped(std::int64_t{rect.y} + rect.height);
     drawLine({rect.x, rect.y, right, rect.y}, colour);
     drawLine({rect.x, rect.y, rect.x, bottom}, colour);
     drawLine({right, rect.y, right, bottom}, colour);
