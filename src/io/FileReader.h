@@ -11,7 +11,8 @@ class FileReader : public Stream {
 public:
     static constexpr std::size_t BufferSize = 4096;
 
-    // Opens an existing file; on failure the reader is closed and "Cant open file" is logged.
+    // Opens an existing file; on failure the reader is closed (the file system's opener reports
+    // the failure).
     explicit FileReader(const std::string& path);
     ~FileReader() override;
     FileReader(const FileReader&) = delete;

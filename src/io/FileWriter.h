@@ -16,7 +16,7 @@ class FileWriter : public Stream {
 public:
     static constexpr std::size_t BufferSize = 4096;
 
-    // On failure the writer is closed and "Cant open file" is logged.
+    // On failure the writer is closed (the file system's opener reports the failure).
     FileWriter(const std::string& path, std::string_view mode);
     ~FileWriter() override;
     FileWriter(const FileWriter&) = delete;

@@ -21,7 +21,7 @@ std::string_view upToZero(std::string_view text) {
 
 } // namespace
 
-Logger::Logger() : file_(std::fopen("gamelog.log", "w")) {}
+Logger::Logger(ConstructionKey) : file_(std::fopen("gamelog.log", "w")) {}
 
 Logger::~Logger() {
     if (file_ != nullptr) {
@@ -33,8 +33,7 @@ Logger& Logger::instance() {
     std::lock_guard guard(instanceLock());
     auto& logger = current();
     if (!logger) {
-        // The constructor is private, so make_unique cannot reach it.
-        logger = std::unique_ptr<Logger>(new Logger());
+        logger = std::make_unique<Logger>(ConstructionKey{});
     }
     return *logger;
 }

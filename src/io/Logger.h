@@ -29,11 +29,15 @@ public:
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
-private:
-    friend struct std::default_delete<Logger>;
-
-    Logger();
+    // Only the logger itself can make the key, so only it creates loggers.
+    class ConstructionKey {
+        friend class Logger;
+        ConstructionKey() = default;
+    };
+    explicit Logger(ConstructionKey);
     ~Logger();
+
+private:
     static Logger& instance();
     void writePiece(std::string_view piece);
     void writeLocked(std::string_view piece);
