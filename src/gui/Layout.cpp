@@ -99,5 +99,7 @@ void Layout::update(float dt) {
 
 void Layout::deliver(const std::string& action) {
     routing_->delivered = true;
-    listener_.onAction(action);
+    // The text belongs to the widget, which the listener may destroy: hand it a copy.
+    const std::string copy = action;
+    listener_.onAction(copy);
 }

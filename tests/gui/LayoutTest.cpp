@@ -100,8 +100,8 @@ TEST_F(LayoutTest, AListenerThatDestroysTheLayoutInsideItsActionIsSafe) {
     class Owner : public ActionListener {
     public:
         void onAction(const std::string& action) override {
-            heard = action;
             layout.reset();
+            heard = action;
         }
         std::unique_ptr<Layout> layout;
         std::string heard;
