@@ -17,7 +17,14 @@ constexpr std::array<std::pair<SDL_Keycode, int>, 40> keyTable = {{
 }};
 } // namespace
 
-int virtualKeyCode(SDL_Keycode key) {
+int virtualKeyCode(const SDL_Keysym& keysym) {
+    if (keysym.scancode >= SDL_SCANCODE_1 && keysym.scancode <= SDL_SCANCODE_9) {
+        return '1' + (keysym.scancode - SDL_SCANCODE_1);
+    }
+    if (keysym.scancode == SDL_SCANCODE_0) {
+        return '0';
+    }
+    const SDL_Keycode key = keysym.sym;
     if (key >= SDLK_a && key <= SDLK_z) {
         return 'A' + (key - SDLK_a);
     }

@@ -2,4 +2,5 @@
 #include <SDL.h>
 
 // The virtual-key code (Windows numbering) of an SDL key, or 0 for keys the game has no code for.
-int virtualKeyCode(SDL_Keycode key);
+// The digit row counts by key position, as virtual-key codes do on every keyboard layout.
+int virtualKeyCode(const SDL_Keysym& key);

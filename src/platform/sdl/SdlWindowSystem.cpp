@@ -66,6 +66,7 @@ bool SdlWindowSystem::translate(const SDL_Event& sdl, WindowEvent& event) {
         event.kind = WindowEvent::Kind::Mouse;
         event.mouse = MouseEventKind::Move;
         event.position = {sdl.motion.x, sdl.motion.y};
+        lastPointer_ = event.position;
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -83,16 +84,13 @@ bool SdlWindowSystem::translate(const SDL_Event& sdl, WindowEvent& event) {
         }
         return true;
     }
-    case SDL_MOUSEWHEEL: {
-        int x = 0;
-        int y = 0;
-        SDL_GetMouseState(&x, &y);
+    case SDL_MOUSEWHEEL:
+        // Wheel events carry no position in picture pixels: the last motion's is the pointer's.
         event.kind = WindowEvent::Kind::Mouse;
         event.mouse = MouseEventKind::Wheel;
-        event.position = {x, y};
+        event.position = lastPointer_;
         event.wheel = sdl.wheel.y;
         return true;
-    }
     default:
         return false;
     }
@@ -102,7 +100,8 @@ bool SdlWindowSystem::translateKey(const SDL_KeyboardEvent& key, WindowEvent& ev
     const bool down = key.type == SDL_KEYDOWN;
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     if (alt && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)) {
-        // The accelerator: it switches the display and is not a key press for the game.
+        // The accelerator switches the display; it is deliberately not also a Return for the
+        // game, where it would confirm a name entry behind the player's back.
         if (!down || key.repeat) {
             return false;
         }
@@ -110,7 +109,7 @@ bool SdlWindowSystem::translateKey(const SDL_KeyboardEvent& key, WindowEvent& ev
         return true;
     }
     event.kind = WindowEvent::Kind::Key;
-    event.keyCode = virtualKeyCode(key.keysym.sym);
+    event.keyCode = virtualKeyCode(key.keysym);
     event.down = down;
     event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
     event.capsLock = (key.keysym.mod & KMOD_CAPS) != 0;

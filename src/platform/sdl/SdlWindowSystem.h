@@ -18,5 +18,6 @@ private:
     bool translateKey(const SDL_KeyboardEvent& key, WindowEvent& event);
 
     SDL_Window* window_ = nullptr;
+    Point lastPointer_;
     bool videoStarted_ = false;
 };

@@ -1,0 +1,44 @@
+#include "platform/sdl/SdlKeyCodes.h"
+#include <gtest/gtest.h>
+
+namespace {
+SDL_Keysym keysym(SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+    SDL_Keysym key{};
+    key.sym = sym;
+    key.scancode = scancode;
+    return key;
+}
+} // namespace
+
+TEST(SdlKeyCodes, KeysBecomeTheirVirtualKeyCodes) {
+    struct Case {
+        SDL_Keycode sym;
+        int code;
+    };
+    const Case cases[] = {
+        {SDLK_a, 65},          {SDLK_z, 90},
+        {SDLK_F1, 112},        {SDLK_F12, 123},
+        {SDLK_KP_PLUS, 107},   {SDLK_EQUALS, 187},
+        {SDLK_COMMA, 188},     {SDLK_MINUS, 189},
+        {SDLK_PERIOD, 190},    {SDLK_KP_MINUS, 109},
+        {SDLK_RETURN, 13},     {SDLK_ESCAPE, 27},
+        {SDLK_BACKSPACE, 8},   {SDLK_TAB, 9},
+        {SDLK_SPACE, 32},      {SDLK_LSHIFT, 16},
+        {SDLK_RSHIFT, 16},     {SDLK_LEFT, 37},
+        {SDLK_DOWN, 40},       {SDLK_LGUI, 91},
+        {SDLK_CAPSLOCK, 20},   {SDLK_KP_MULTIPLY, 106},
+        {SDLK_KP_DIVIDE, 111}, {SDLK_MENU, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(virtualKeyCode(keysym(c.sym)), c.code) << SDL_GetKeyName(c.sym);
+    }
+}
+
+// On layouts whose digit row types other symbols unshifted (AZERTY gives '&' for the 1 key and '-'
+// for the 6 key), the row still gives the digits, as it does on every layout elsewhere.
+TEST(SdlKeyCodes, DigitRowCountsByPosition) {
+    EXPECT_EQ(virtualKeyCode(keysym(SDLK_AMPERSAND, SDL_SCANCODE_1)), '1');
+    EXPECT_EQ(virtualKeyCode(keysym(SDLK_MINUS, SDL_SCANCODE_6)), '6');
+    EXPECT_EQ(virtualKeyCode(keysym(SDLK_0, SDL_SCANCODE_0)), '0');
+    EXPECT_EQ(virtualKeyCode(keysym(SDLK_MINUS, SDL_SCANCODE_MINUS)), 189);
+}
