@@ -32,8 +32,8 @@ public:
 private:
     float shownTime_ = 0.0f;
     AnimationPlayer background_{"menu"};
-    std::unique_ptr<Layout> layout_;
     // Keeps the message font loaded while the menu is shown.
     FontHandle heldFont_{"comic_small"};
+    std::unique_ptr<Layout> layout_;
     std::vector<std::unique_ptr<BackGroundAnimation>> backgroundAnimations_;
 };
