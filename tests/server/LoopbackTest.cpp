@@ -142,6 +142,22 @@ TEST_F(LoopbackTest, ATamperedTableIsRefusedAndChangesNothing) {
     EXPECT_EQ(bob->globalTable().entries(0)[0]->score, 0);
 }
 
+TEST_F(LoopbackTest, ARequestPathCannotForgeLogLines) {
+    ServerProcess server(databasePath());
+    HttpPost post;
+    post.host = "127.0.0.1";
+    post.port = static_cast<std::uint16_t>(server.port());
+    post.path = "/x%0D%0A2026-01-01T00:00:00Z%20forged%00%5Cx%7F%C3%A9";
+    post.body = "--x--\r\n\r\n";
+    EXPECT_EQ(curl_.post(post, [] { return false; }).failure, HttpFailure::none);
+    server.stop();
+    EXPECT_NE(
+        server.log().find(" POST /x\\x0d\\x0a2026-01-01T00:00:00Z forged\\x00\\x5cx\\x7f\\xc3\\xa9 404 "),
+        std::string::npos)
+        << server.log();
+    EXPECT_EQ(server.log().find("\n2026-01-01"), std::string::npos);
+}
+
 TEST_F(LoopbackTest, ANotRunningServerCannotBeReached) {
     int port = 0;
     {
