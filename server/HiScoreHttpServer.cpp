@@ -7,6 +7,22 @@
 
 namespace {
 
+// Request text as a log may show it: a line end in a decoded path would let a client write lines
+// of its own, so control characters, bytes from 0x7f up and the backslash become "\xNN".
+std::string escaped(const std::string& text) {
+    std::string result;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '\\') {
+            constexpr char digits[] = "0123456789abcdef";
+            result += {'\\', 'x', digits[byte >> 4], digits[byte & 0xf]};
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 void logLine(const httplib::Request& request, int status, const std::string& summary) {
     static std::mutex lock;
     const std::time_t now = std::time(nullptr);
@@ -15,8 +31,8 @@ void logLine(const httplib::Request& request, int status, const std::string& sum
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     std::lock_guard guard(lock);
-    std::cout << stamp << ' ' << request.remote_addr << ' ' << request.method << ' ' << request.path << ' '
-              << status << ' ' << summary << std::endl;
+    std::cout << stamp << ' ' << request.remote_addr << ' ' << escaped(request.method) << ' '
+              << escaped(request.path) << ' ' << status << ' ' << summary << std::endl;
 }
 
 } // namespace

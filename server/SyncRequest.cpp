@@ -2,6 +2,7 @@
 #include "io/MemoryStream.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +19,13 @@ public:
 
 bool isDecimal(const std::string& text) {
     return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Control characters in a name would reach every client's tables; a NUL would cut the whole answer
+// short there.
+bool isPrintable(const std::string& text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 } // namespace
@@ -70,7 +78,9 @@ void SyncRequest::readRecord(XmlReader& reader) {
     const bool fits = record.name.size() <= maxTextLength && record.email.size() <= maxTextLength &&
                       record.country.size() <= maxTextLength &&
                       record.extendedInfo.size() <= maxExtendedInfoLength;
-    if (record.hasChild || !fits || record.score < 0) {
+    const bool printable = isPrintable(record.name) && isPrintable(record.email) &&
+                           isPrintable(record.country) && isPrintable(record.extendedInfo);
+    if (record.hasChild || !fits || !printable || record.score < 0) {
         malformed_ = true;
     }
     if (records_.size() <= maxRecords) {

@@ -49,7 +49,9 @@ int FormatConverter::read(std::uint8_t* destination, const AudioFormat& destinat
 int FormatConverter::convert(std::uint8_t* destination, const AudioFormat& destinationFormat, int frames) {
     const AudioFormat format = source_->format();
     if (format != stagingFormat_) {
-        // Staged frames of another layout cannot be read as this one; only the fraction carries.
+        // Staged frames of another layout cannot be read as this one: the position first lets go
+        // of those it has passed, so that only the fraction and frames still to pass carry over.
+        dropPassedFrames();
         staged_ = 0;
         stagingFormat_ = format;
     }

@@ -19,7 +19,7 @@ SoundDevice* usableDevice() {
 
 } // namespace
 
-SoundPlayer::SoundPlayer() : device_(usableDevice()) {
+SoundPlayer::SoundPlayer() : hadDevice_(usableDevice() != nullptr) {
     current() = this;
 }
 
@@ -35,7 +35,8 @@ SoundPlayer* SoundPlayer::instance() {
 }
 
 bool SoundPlayer::play(const std::string& name, int volume, int pan) {
-    if (device_ == nullptr) {
+    SoundDevice* device = this->device();
+    if (device == nullptr) {
         return false;
     }
     destroyPlayedOutEffects();
@@ -43,7 +44,7 @@ bool SoundPlayer::play(const std::string& name, int volume, int pan) {
     if (!source) {
         return false;
     }
-    auto channel = device_->createChannel(device_->format());
+    auto channel = device->createChannel(device->format());
     channel->addSource(std::move(source));
     channel->setVolume(volume);
     channel->setPan(pan);
@@ -53,16 +54,23 @@ bool SoundPlayer::play(const std::string& name, int volume, int pan) {
 }
 
 std::unique_ptr<SoundChannel> SoundPlayer::openStream(const std::string& name) {
-    if (device_ == nullptr) {
+    SoundDevice* device = this->device();
+    if (device == nullptr) {
         return nullptr;
     }
     auto source = makeSource(name);
     if (!source) {
         return nullptr;
     }
-    auto channel = device_->createChannel(device_->format());
+    auto channel = device->createChannel(device->format());
     channel->addSource(std::move(source));
     return channel;
+}
+
+// The device registered now: one registered later may have replaced the one there was at
+// construction.
+SoundDevice* SoundPlayer::device() const {
+    return hadDevice_ ? usableDevice() : nullptr;
 }
 
 // A channel whose sources ran out still plays its ring until it has drained; only then is it

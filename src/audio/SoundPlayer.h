@@ -12,7 +12,8 @@ class SoundSource;
 // Without a registered device that has an output, nothing plays.
 class SoundPlayer {
 public:
-    // Takes the registered device as it is now.
+    // Plays only when a device with an output is registered now, and then through whichever
+    // device is registered at each use.
     SoundPlayer();
     // Destroys every effect channel.
     ~SoundPlayer();
@@ -32,9 +33,10 @@ public:
     std::size_t effectCount() const { return effects_.size(); }
 
 private:
+    SoundDevice* device() const;
     std::unique_ptr<SoundSource> makeSource(const std::string& name) const;
     void destroyPlayedOutEffects();
 
-    SoundDevice* device_;
+    bool hadDevice_;
     std::vector<std::unique_ptr<SoundChannel>> effects_;
 };

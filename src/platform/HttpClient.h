@@ -37,7 +37,7 @@ enum class HttpFailure {
     connect,
     // The request could not be sent completely.
     send,
-    // The answer broke off, stalled, or grew beyond its bound.
+    // The answer broke off before any of it arrived, stalled, or grew beyond its bound.
     receive,
     // The caller asked to stop.
     stopped,
@@ -45,7 +45,8 @@ enum class HttpFailure {
 
 struct HttpAnswer {
     HttpFailure failure = HttpFailure::none;
-    // Everything the server sent as the answer's body (complete only when failure is none).
+    // Everything the server sent as the answer's body when failure is none; that may be less than
+    // the server announced when it broke the answer off.
     std::string body;
 };
 

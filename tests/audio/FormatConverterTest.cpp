@@ -143,6 +143,43 @@ TEST(FormatConverter, PositionCarriesAcrossSources) {
     }
 }
 
+// A source of another format cannot use the staged frames, but the fraction and the frames the
+// position has already stepped past still carry: its frame j plays where the position says.
+TEST(FormatConverter, PositionCarriesIntoASourceOfAnotherFormat) {
+    const std::vector<std::pair<int, int>> rates = {
+        {22050, 11025}, {48000, 11025}, {96000, 22050}, {11025, 48000}};
+    for (const auto& [firstRate, secondRate] : rates) {
+        const std::int64_t firstStep = std::int64_t{firstRate} * 1024 / 44100;
+        const std::int64_t secondStep = std::int64_t{secondRate} * 1024 / 44100;
+        FrameSource first = indexedSource(firstRate, 0, 5);
+        FrameSource second = indexedSource(secondRate, 5, 400);
+        FormatConverter converter;
+        converter.setSource(&first);
+        int produced = 0;
+        const auto head = readSamples(converter, Device, 100, produced);
+        ASSERT_LT(produced, 100);
+        const std::int64_t carried = produced * firstStep - 5 * 1024;
+        converter.setSource(&second);
+        int more = 0;
+        const auto rest = readSamples(converter, Device, 100, more);
+        ASSERT_EQ(more, 100) << firstRate << " to " << secondRate;
+        for (std::size_t j = 0; j < 100; ++j) {
+            ASSERT_EQ(indexOf(rest, j), 5 + (carried + static_cast<std::int64_t>(j) * secondStep) / 1024)
+                << firstRate << " to " << secondRate << " frame " << j;
+        }
+    }
+    FrameSource mono22050({22050, 1, 16}, std::vector<std::uint8_t>(20));
+    FrameSource mono11025({11025, 1, 16}, std::vector<std::uint8_t>(20));
+    FormatConverter converter;
+    converter.setSource(&mono22050);
+    int produced = 0;
+    readSamples(converter, Device, 100, produced);
+    EXPECT_EQ(produced, 20);
+    converter.setSource(&mono11025);
+    readSamples(converter, Device, 100, produced);
+    EXPECT_EQ(produced, 40);
+}
+
 struct Conversion {
     AudioFormat source;
     std::vector<std::uint8_t> frame;

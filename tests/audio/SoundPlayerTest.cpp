@@ -4,6 +4,7 @@
 #include "WaveFile.h"
 #include "audio/SoundChannel.h"
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -115,4 +116,27 @@ TEST_F(SoundPlayerTest, ReplacingTheDeviceDestroysThePreviousOne) {
     SoundDevice::install(nullptr);
     EXPECT_EQ(SoundDevice::instance(), nullptr);
     EXPECT_FALSE(second.isPlaying());
+}
+
+// The player asks for the registered device at each use, so one replaced while the player lives
+// is never used again; a player made without a device stays silent.
+TEST_F(SoundPlayerTest, APlayerFollowsTheRegisteredDevice) {
+    writeFile("click.wav", effect(500));
+    {
+        SoundPlayer silent;
+        HeadlessSound sound;
+        EXPECT_FALSE(silent.play("click", 100, 128));
+        EXPECT_EQ(silent.openStream("click"), nullptr);
+    }
+    std::optional<HeadlessSound> later;
+    auto first = std::make_unique<HeadlessSound>();
+    SoundPlayer player;
+    first.reset();
+    EXPECT_FALSE(player.play("click", 100, 128));
+    EXPECT_EQ(player.openStream("click"), nullptr);
+    later.emplace();
+    ASSERT_TRUE(player.play("click", 100, 128));
+    later->run(0.1);
+    EXPECT_NE(later->left(100), 0);
+    EXPECT_NE(player.openStream("click"), nullptr);
 }

@@ -142,6 +142,22 @@ TEST_F(LoopbackTest, ATamperedTableIsRefusedAndChangesNothing) {
     EXPECT_EQ(bob->globalTable().entries(0)[0]->score, 0);
 }
 
+TEST_F(LoopbackTest, ARequestPathCannotForgeLogLines) {
+    ServerProcess server(databasePath());
+    HttpPost post;
+    post.host = "127.0.0.1";
+    post.port = static_cast<std::uint16_t>(server.port());
+    post.path = "/x%0D%0A2026-01-01T00:00:00Z%20forged%00%5Cx%7F%C3%A9";
+    post.body = "--x--\r\n\r\n";
+    EXPECT_EQ(curl_.post(post, [] { return false; }).failure, HttpFailure::none);
+    server.stop();
+    EXPECT_NE(
+        server.log().find(" POST /x\\x0d\\x0a2026-01-01T00:00:00Z forged\\x00\\x5cx\\x7f\\xc3\\xa9 404 "),
+        std::string::npos)
+        << server.log();
+    EXPECT_EQ(server.log().find("\n2026-01-01"), std::string::npos);
+}
+
 TEST_F(LoopbackTest, ANotRunningServerCannotBeReached) {
     int port = 0;
     {
@@ -157,7 +173,7 @@ TEST_F(LoopbackTest, ANotRunningServerCannotBeReached) {
 }
 
 TEST_F(LoopbackTest, ASilentServerNeitherHangsTheWorkerNorTheShutdown) {
-    RawServer silent("", true);
+    RawServer silent("", RawServer::Ending::hang);
     HttpPost post;
     post.host = "127.0.0.1";
     post.port = static_cast<std::uint16_t>(silent.port());
@@ -177,7 +193,7 @@ TEST_F(LoopbackTest, ASilentServerNeitherHangsTheWorkerNorTheShutdown) {
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(500));
 }
 
-TEST_F(LoopbackTest, BrokenAnswersKeepTheTables) {
+TEST_F(LoopbackTest, BrokenAnswersKeepTheTablesOrApplyWhatArrived) {
     const std::string body =
         "<ServerAnswer client_guid=\"T\">\r\n<Top100>\r\n<Record score=\"7\" mode=\"0\"/>\r\n";
     struct Case {
@@ -186,8 +202,7 @@ TEST_F(LoopbackTest, BrokenAnswersKeepTheTables) {
         std::string guid;
     };
     const std::vector<Case> cases = {
-        {"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + body, "CONNECTION TERMINATED BY REMOTE HOST.",
-         ""},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + body, "SYNCHRONIZATION COMPLETE.", "T"},
         {"not an HTTP answer\r\n", "CONNECTION TERMINATED BY REMOTE HOST.", ""},
         {"HTTP/1.1 200 OK\r\nContent-Length: 2000000\r\n\r\n" + std::string(2000000, '<'),
          "CONNECTION TERMINATED BY REMOTE HOST.", ""},
@@ -203,6 +218,41 @@ TEST_F(LoopbackTest, BrokenAnswersKeepTheTables) {
         EXPECT_EQ(ann->clientGuid(), c.guid);
         EXPECT_EQ(ann->globalTable().entries(0)[0]->score, c.guid.empty() ? 0 : 7);
         EXPECT_EQ(ann->localTable().entries(0)[0]->score, 0);
+    }
+}
+
+// An answer the server breaks off completes with what had arrived; one that brought nothing, stalled
+// or outgrew its bound fails.
+TEST_F(LoopbackTest, AnAnswerCutShortKeepsWhatArrived) {
+    using Ending = RawServer::Ending;
+    struct Case {
+        std::string reply;
+        Ending ending;
+        HttpFailure failure;
+        std::string body;
+    };
+    const std::string sized = "HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n";
+    const std::string unsized = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+    const std::vector<Case> cases = {
+        {sized + "<ServerAnswer", Ending::close, HttpFailure::none, "<ServerAnswer"},
+        {unsized + "<ServerAnswer", Ending::reset, HttpFailure::none, "<ServerAnswer"},
+        {sized, Ending::close, HttpFailure::receive, ""},
+        {sized, Ending::reset, HttpFailure::receive, ""},
+        {sized + "<ServerAnswer", Ending::hang, HttpFailure::receive, ""},
+        {unsized + "<ServerAnswer client_guid=\"T\"/>", Ending::close, HttpFailure::receive, ""},
+    };
+    for (const Case& c : cases) {
+        RawServer raw(c.reply, c.ending);
+        HttpPost post;
+        post.host = "127.0.0.1";
+        post.port = static_cast<std::uint16_t>(raw.port());
+        post.path = "/hiscore/hs_sync.php";
+        post.body = "--x--\r\n\r\n";
+        post.idleTimeoutMilliseconds = 500;
+        post.maxAnswerBytes = 20;
+        const HttpAnswer answer = curl_.post(post, [] { return false; });
+        EXPECT_EQ(answer.failure, c.failure) << c.reply;
+        EXPECT_EQ(answer.body, c.body) << c.reply;
     }
 }
 
@@ -266,7 +316,7 @@ TEST_F(LoopbackTest, ConcurrentClientsAreAllServed) {
 }
 
 TEST_F(LoopbackTest, AStopRequestEndsATransferWithin100Milliseconds) {
-    RawServer silent("", true);
+    RawServer silent("", RawServer::Ending::hang);
     HttpPost post;
     post.host = "127.0.0.1";
     post.port = static_cast<std::uint16_t>(silent.port());

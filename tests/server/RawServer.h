@@ -10,11 +10,16 @@
 #include <thread>
 #include <unistd.h>
 
-// A loopback TCP server that answers every connection with fixed raw bytes, or, when silent,
-// reads the request and never answers. Keeps the last request it read.
+// A loopback TCP server that reads each request and answers with fixed raw bytes. Keeps the last
+// request it read.
 class RawServer {
 public:
-    explicit RawServer(std::string reply, bool silent = false) : reply_(std::move(reply)), silent_(silent) {
+    // What happens to a connection after the reply: closed, kept open without another byte, or
+    // broken off with a reset.
+    enum class Ending { close, hang, reset };
+
+    explicit RawServer(std::string reply, Ending ending = Ending::close)
+        : reply_(std::move(reply)), ending_(ending) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -80,20 +85,26 @@ private:
             std::lock_guard guard(lock_);
             request_ = request;
         }
-        while (silent_ && !stop_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        for (std::size_t sent = 0; !silent_ && sent < reply_.size();) {
+        for (std::size_t sent = 0; sent < reply_.size();) {
             const ssize_t put = send(connection, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
             if (put <= 0) {
                 break;
             }
             sent += static_cast<std::size_t>(put);
         }
+        while (ending_ == Ending::hang && !stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (ending_ == Ending::reset) {
+            // Gives the client time to take the reply before a zero linger turns the close into a reset.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const linger abort{1, 0};
+            setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        }
     }
 
     std::string reply_;
-    bool silent_;
+    Ending ending_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

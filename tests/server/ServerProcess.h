@@ -59,6 +59,10 @@ public:
             pid_ = -1;
         }
         if (output_) {
+            char buffer[4096];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, output_)) > 0;) {
+                log_.append(buffer, got);
+            }
             std::fclose(output_);
             output_ = nullptr;
         }
@@ -66,10 +70,13 @@ public:
     }
 
     int port() const { return port_; }
+    // What the server wrote after its first line, once it has stopped.
+    const std::string& log() const { return log_; }
 
 private:
     pid_t pid_ = -1;
     int port_ = 0;
     int status_ = -1;
     std::FILE* output_ = nullptr;
+    std::string log_;
 };
