@@ -1,4 +1,5 @@
 #include "platform/posix/FileInstanceLock.h"
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -11,4 +12,5 @@ TEST(FileInstanceLock, OnlyOneHolderUntilItIsReleased) {
     EXPECT_FALSE(second.acquire(name));
     first.reset();
     EXPECT_TRUE(second.acquire(name));
+    std::remove(FileInstanceLock::pathFor(name).c_str());
 }

@@ -4,9 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace {
 // A lock name may hold characters a file name cannot; keep letters, digits, '.', '-', '_'.
-std::string fileNameFor(const std::string& name) {
+std::string FileInstanceLock::pathFor(const std::string& name) {
     std::string safe;
     for (char c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -17,7 +16,6 @@ std::string fileNameFor(const std::string& name) {
     const std::string folder = (runtime && *runtime) ? runtime : "/tmp";
     return folder + "/" + safe + ".lock";
 }
-} // namespace
 
 FileInstanceLock::~FileInstanceLock() {
     if (descriptor_ >= 0) {
@@ -29,7 +27,7 @@ bool FileInstanceLock::acquire(const std::string& name) {
     if (descriptor_ >= 0) {
         return true;
     }
-    const int descriptor = open(fileNameFor(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int descriptor = open(pathFor(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         // Without a lock file the single-instance rule cannot be kept; running beats refusing.
         return true;

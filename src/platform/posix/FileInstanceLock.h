@@ -7,6 +7,8 @@ class FileInstanceLock : public InstanceLock {
 public:
     ~FileInstanceLock() override;
     bool acquire(const std::string& name) override;
+    // The lock file that stands for a name.
+    static std::string pathFor(const std::string& name);
 
 private:
     int descriptor_ = -1;

@@ -20,6 +20,9 @@ bool SdlWindowSystem::open(const std::string& caption) {
         return false;
     }
     videoStarted_ = true;
+    if (!showsOnADisplay()) {
+        return false;
+    }
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                                clientHeight, SDL_WINDOW_SHOWN);
     if (!window_) {
@@ -28,6 +31,15 @@ bool SdlWindowSystem::open(const std::string& caption) {
     // The game computes typed characters itself from key codes and modifiers.
     SDL_StopTextInput();
     return true;
+}
+
+bool SdlWindowSystem::showsOnADisplay() {
+    // Without a display SDL falls back to drivers that draw into memory: a game there could be
+    // neither seen nor closed. They are fine only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool memoryOnly = driver == "offscreen" || driver == "dummy";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !memoryOnly || (asked && driver == asked);
 }
 
 bool SdlWindowSystem::pollEvent(WindowEvent& event) {

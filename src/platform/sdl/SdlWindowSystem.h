@@ -14,6 +14,7 @@ public:
     SDL_Window* window() const { return window_; }
 
 private:
+    static bool showsOnADisplay();
     bool translate(const SDL_Event& sdl, WindowEvent& event);
     bool translateKey(const SDL_KeyboardEvent& key, WindowEvent& event);
 
