@@ -79,6 +79,11 @@ void SoundDevice::install(std::unique_ptr<SoundDevice> device) {
     registered() = std::move(device);
 }
 
+std::size_t SoundDevice::channelCount() const {
+    CriticalSection::Guard guard(lock_);
+    return channels_.size();
+}
+
 void SoundDevice::serviceChannels() {
     CriticalSection::Guard guard(lock_);
     for (SoundChannel* channel : channels_) {

@@ -49,6 +49,8 @@ public:
     // One mixer pass: every channel, in creation order, under the device lock.
     void serviceChannels();
     CriticalSection& lock() const { return lock_; }
+    // The channels that exist now.
+    std::size_t channelCount() const;
 
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;

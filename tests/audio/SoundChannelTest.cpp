@@ -2,7 +2,10 @@
 #include "AudioFolderTest.h"
 #include "FrameSource.h"
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -181,12 +184,17 @@ TEST_F(SoundChannelTest, ChannelsComeAndGoWhileTheMixerThreadRuns) {
     HeadlessAudioOutput output;
     SoundDevice device(HeadlessSound::Format, output);
     std::atomic<bool> done{false};
+    std::atomic<bool> heard{false};
     std::thread pump([&] {
         while (!done) {
             output.pump(64);
+            for (const std::int16_t sample : output.mixed()) {
+                heard = heard || sample != 0;
+            }
             output.clearMixed();
         }
     });
+    std::vector<std::unique_ptr<SoundChannel>> kept;
     for (int i = 0; i < 40; ++i) {
         auto channel = device.createChannel(HeadlessSound::Format, 8000);
         channel->addSource(patternSource(500 + i * 37));
@@ -195,7 +203,23 @@ TEST_F(SoundChannelTest, ChannelsComeAndGoWhileTheMixerThreadRuns) {
         std::this_thread::sleep_for(std::chrono::milliseconds(i % 3 * 7));
         channel->setVolume(i);
         channel->stop();
+        if (i % 10 == 0) {
+            kept.push_back(std::move(channel));
+        }
     }
+    // One that keeps playing: the mixer thread starts it and it reaches the output.
+    kept.push_back(device.createChannel(HeadlessSound::Format, 8000));
+    kept.back()->addSource(patternSource(5000));
+    kept.back()->setLooping(true);
+    kept.back()->play();
+    EXPECT_EQ(device.channelCount(), kept.size());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!heard && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(heard);
+    kept.clear();
+    EXPECT_EQ(device.channelCount(), 0u);
     done = true;
     pump.join();
 }

@@ -35,6 +35,7 @@ TEST(Application, VolumeKeysStopAtTheirEndsAndAlwaysShowTheMessage) {
     }
     EXPECT_EQ(driver.game().volume(), 0);
     EXPECT_EQ(driver.game().message(), "MUSIC VOLUME: 0%");
+    ASSERT_NE(driver.game().music(), nullptr);
     EXPECT_EQ(driver.game().music()->volume(), SoundChannel::volumeToHundredths(0));
 }
 
@@ -132,5 +133,6 @@ TEST(Application, ClosingTheWindowEndsTheLoopWithTheOrderlyShutdown) {
     driver.close();
     EXPECT_FALSE(driver.step());
     driver.shutdown();
-    EXPECT_TRUE(driver.file("gamelog.log").ends_with("Info:Errors:0   Warnings:0   "));
+    const std::string log = driver.file("gamelog.log");
+    EXPECT_TRUE(log.ends_with("Info:Errors:0   Warnings:0   ")) << log;
 }

@@ -5,6 +5,7 @@
 #include "application/State.h"
 #include "audio/SoundDevice.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,7 +31,11 @@ public:
         folder_ = std::filesystem::temp_directory_path() /
                   ("gridbloom-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::remove_all(folder_);
-        std::filesystem::copy(GRIDBLOOM_GAME_DIR, folder_, std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(folder_);
+        for (const char* data : {"config", "data", "sound", "images"}) {
+            std::filesystem::copy(std::filesystem::path(GRIDBLOOM_GAME_DIR) / data, folder_ / data,
+                                  std::filesystem::copy_options::recursive);
+        }
         if (prepare) {
             prepare(folder_);
         }
@@ -118,9 +123,11 @@ public:
         text << in.rdbuf();
         return text.str();
     }
-    // Keeps a look at the frame beside the test program, for people reviewing a run.
+    // For people reviewing a run: with GRIDBLOOM_FRAME_DIR set, the frame is written there.
     void saveFrame(const std::string& name) const {
-        headless_.display->writeBmp((previous_ / (name + ".bmp")).string());
+        if (const char* folder = std::getenv("GRIDBLOOM_FRAME_DIR")) {
+            headless_.display->writeBmp((std::filesystem::path(folder) / (name + ".bmp")).string());
+        }
     }
 
 private:

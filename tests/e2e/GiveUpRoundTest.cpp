@@ -80,7 +80,8 @@ TEST(GiveUpRound, OverlaysFreezeTheGameAndGivingUpRevealsTheSolution) {
     driver.step();
     EXPECT_NE(driver.screen<MenuState>(), nullptr);
     driver.shutdown();
-    EXPECT_TRUE(driver.file("gamelog.log").ends_with("Info:Errors:0   Warnings:0   "));
+    const std::string log = driver.file("gamelog.log");
+    EXPECT_TRUE(log.ends_with("Info:Errors:0   Warnings:0   ")) << log;
 }
 
 } // namespace

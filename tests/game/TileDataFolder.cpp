@@ -1,6 +1,8 @@
 #include "TileDataFolder.h"
 #include "io/FileSystem.h"
+#include "io/Logger.h"
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -15,15 +17,22 @@ void putLittleEndian(std::vector<char>& bytes, std::uint32_t value, int size) {
 } // namespace
 
 TileDataFolder::TileDataFolder(const std::string& testName)
-    : folder_(std::filesystem::temp_directory_path() / ("gridbloom_tiles_" + testName)) {
+    : folder_(std::filesystem::temp_directory_path() /
+              ("gridbloom_tiles_" + testName + "_" + std::to_string(std::random_device{}()))),
+      previous_(std::filesystem::current_path()) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+    // The test's log goes into its own folder too.
+    std::filesystem::current_path(folder_);
+    Logger::shutdown();
     FileSystem::destroy();
     FileSystem::instance().addSearchDirectory(folder_.string() + "/");
 }
 
 TileDataFolder::~TileDataFolder() {
     FileSystem::destroy();
+    Logger::shutdown();
+    std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);
 }
 

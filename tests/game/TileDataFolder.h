@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-// A temporary folder as the file system's only search folder, for tile animations written by
-// the test. Removed (and the file system reset) when destroyed.
+// A temporary folder as the current folder and the file system's only search folder, for tile
+// animations written by the test. Removed (and the file system and the log reset) when destroyed.
 class TileDataFolder {
 public:
     explicit TileDataFolder(const std::string& testName);
@@ -20,4 +20,5 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::filesystem::path previous_;
 };

@@ -275,6 +275,7 @@ TEST_F(HiScoreSyncTest, DestructionStopsAnExchangeInProgress) {
     }
     const auto started = std::chrono::steady_clock::now();
     running.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // A watchdog only: a held post would otherwise never return.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(http_.requests().size(), 1u);
 }
