@@ -143,7 +143,7 @@ bool HiScoreSync::readInto(XmlReader& reader) {
 void HiScoreSync::readRecord(XmlReader& reader) {
     auto record = std::make_unique<HiScoreRecord>();
     reader.readElement(*record);
-    target().insert(std::move(record));
+    target().insert(std::move(record), HiScoreTable::Ties::keepOrder);
 }
 
 std::optional<std::size_t> HiScoreSync::insertLocal(std::uint32_t mode,

@@ -12,13 +12,15 @@ const HiScoreTable::List& HiScoreTable::entries(std::uint32_t mode) const {
     return mode < numModes() ? lists_[mode] : none;
 }
 
-std::optional<std::size_t> HiScoreTable::insert(std::uint32_t mode, std::unique_ptr<HiScoreRecord> record) {
+std::optional<std::size_t> HiScoreTable::insert(std::uint32_t mode, std::unique_ptr<HiScoreRecord> record,
+                                                Ties ties) {
     if (mode >= numModes() || !record) {
         return std::nullopt;
     }
     List& list = lists_[mode];
     for (std::size_t position = 0; position < list.size(); ++position) {
-        if (list[position]->score <= record->score) {
+        const std::int32_t score = list[position]->score;
+        if (score < record->score || (ties == Ties::newerAbove && score == record->score)) {
             if (record->guid == 0) {
                 record->guid = list.back()->guid;
             }
@@ -30,12 +32,12 @@ std::optional<std::size_t> HiScoreTable::insert(std::uint32_t mode, std::unique_
     return std::nullopt;
 }
 
-std::optional<std::size_t> HiScoreTable::insert(std::unique_ptr<HiScoreRecord> record) {
+std::optional<std::size_t> HiScoreTable::insert(std::unique_ptr<HiScoreRecord> record, Ties ties) {
     if (!record) {
         return std::nullopt;
     }
     const auto mode = static_cast<std::uint32_t>(record->mode);
-    return insert(mode, std::move(record));
+    return insert(mode, std::move(record), ties);
 }
 
 std::int32_t HiScoreTable::lowestScore(std::uint32_t mode) const {

@@ -19,12 +19,21 @@ public:
     // The entries of one mode, front = best; an empty list for a mode without one.
     const List& entries(std::uint32_t mode) const;
 
-    // Inserts above the first entry whose score is not higher, so a newer record stands above
-    // older equal ones, and drops the last entry (whose guid a record of guid 0 takes over).
-    // Returns the position, or none when the mode has no list or the score is below every entry.
-    std::optional<std::size_t> insert(std::uint32_t mode, std::unique_ptr<HiScoreRecord> record);
+    // Where a record goes among entries of its own score.
+    enum class Ties {
+        // Above them: a new result stands above older equal ones.
+        newerAbove,
+        // Below them: records read from a file or an answer, which come best first, keep their
+        // order, so ties (blank entries most of all) are not reversed on every load.
+        keepOrder,
+    };
+    // Inserts above the first entry whose score is lower (or, for newerAbove, not higher) and
+    // drops the last entry (whose guid a record of guid 0 takes over). Returns the position, or
+    // none when the mode has no list or no entry gives way.
+    std::optional<std::size_t> insert(std::uint32_t mode, std::unique_ptr<HiScoreRecord> record,
+                                      Ties ties = Ties::newerAbove);
     // Inserts into the list of the record's own mode; modes outside the table are refused.
-    std::optional<std::size_t> insert(std::unique_ptr<HiScoreRecord> record);
+    std::optional<std::size_t> insert(std::unique_ptr<HiScoreRecord> record, Ties ties = Ties::newerAbove);
 
     // Score of the last entry of the mode; 0 for a mode without a list.
     std::int32_t lowestScore(std::uint32_t mode) const;

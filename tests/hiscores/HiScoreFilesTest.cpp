@@ -203,6 +203,36 @@ TEST_F(HiScoreFilesTest, InstalledFilesAreBlankAndLoadCleanly) {
     sync().loadLocal("hiscore.xml");
     sync().loadGlobal("hiscore_global.xml");
     EXPECT_EQ(sync().status(), "");
+    // Blank tables show the places 1 to 10, on every load.
+    for (int load = 0; load < 2; ++load) {
+        for (std::uint32_t mode = 0; mode < 3; ++mode) {
+            EXPECT_EQ(sync().globalTable().entries(mode).front()->guid, 1) << mode;
+            EXPECT_EQ(sync().globalTable().entries(mode).back()->guid, 10) << mode;
+        }
+        sync().loadGlobal("hiscore_global.xml");
+    }
+}
+
+// Records in a file come best first; equal scores keep that order instead of turning over on
+// every load (a new result still goes above equal ones, see HiScoreTableTest).
+TEST_F(HiScoreFilesTest, EqualScoresInAFileKeepTheirOrderAndPlaces) {
+    writeFile("config/hiscore_global.xml", "<Top100>\r\n" + recordLine(500, 0, "first", 41) +
+                                               recordLine(500, 0, "second", 42) +
+                                               recordLine(400, 0, "third", 43) + "</Top100>\r\n");
+    sync().loadGlobal("hiscore_global.xml");
+    const auto& entries = sync().globalTable().entries(0);
+    EXPECT_EQ(entries[0]->name, "first");
+    EXPECT_EQ(entries[0]->guid, 41);
+    EXPECT_EQ(entries[1]->name, "second");
+    EXPECT_EQ(entries[2]->name, "third");
+    EXPECT_EQ(entries[2]->guid, 43);
+
+    sync().insertLocal(0, record(300, 0, "older"));
+    sync().insertLocal(0, record(300, 0, "newer"));
+    sync().saveLocal("hiscore.xml");
+    sync().loadLocal("hiscore.xml");
+    EXPECT_EQ(sync().localTable().entries(0)[0]->name, "newer");
+    EXPECT_EQ(sync().localTable().entries(0)[1]->name, "older");
 }
 
 TEST_F(HiScoreFilesTest, ServerSettingsComeFromHiScoreSyncXml) {
