@@ -1,6 +1,7 @@
 #include "Picture.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace assetgen {
 
@@ -30,51 +31,47 @@ uint8_t over(uint32_t premultiplied, uint32_t alpha, uint8_t background) {
     return static_cast<uint8_t>(std::min<uint32_t>(v, 255));
 }
 
+// A picture of the surface's size with each pixel (premultiplied ARGB32) converted by the
+// function; a pixel it gives no colour for stays as the picture was made.
+template <typename Convert> Picture fromSurface(cairo_surface_t* surface, Convert convert) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    Picture picture(w, h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            if (const std::optional<Rgb> colour = convert(row[x])) {
+                picture.set(x, y, avoidKey(*colour));
+            }
+        }
+    }
+    return picture;
+}
+
 } // namespace
 
 Picture::Picture(int width, int height, Rgb fill)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
 
 Picture Picture::keyed(cairo_surface_t* surface, Rgb edge) {
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface);
-    const int h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    Picture picture(w, h);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t a = p >> 24;
-            if (a < 128) {
-                continue;
-            }
-            picture.set(x, y,
-                        avoidKey({over((p >> 16) & 255, a, edge.r), over((p >> 8) & 255, a, edge.g),
-                                  over(p & 255, a, edge.b)}));
+    return fromSurface(surface, [edge](uint32_t p) -> std::optional<Rgb> {
+        const uint32_t a = p >> 24;
+        if (a < 128) {
+            return std::nullopt;
         }
-    }
-    return picture;
+        return Rgb{over((p >> 16) & 255, a, edge.r), over((p >> 8) & 255, a, edge.g),
+                   over(p & 255, a, edge.b)};
+    });
 }
 
 Picture Picture::opaque(cairo_surface_t* surface) {
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface);
-    const int h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    Picture picture(w, h);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = row[x];
-            picture.set(x, y,
-                        avoidKey({static_cast<uint8_t>((p >> 16) & 255), static_cast<uint8_t>((p >> 8) & 255),
-                                  static_cast<uint8_t>(p & 255)}));
-        }
-    }
-    return picture;
+    return fromSurface(surface, [](uint32_t p) -> std::optional<Rgb> {
+        return Rgb{static_cast<uint8_t>((p >> 16) & 255), static_cast<uint8_t>((p >> 8) & 255),
+                   static_cast<uint8_t>(p & 255)};
+    });
 }
 
 void Picture::blit(const Picture& source, int x, int y) {
