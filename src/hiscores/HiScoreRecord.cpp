@@ -36,3 +36,12 @@ void HiScoreRecord::write(XmlWriter& writer) {
     writer.attribute("extended_info", extendedInfo);
     writer.endEmptyElement();
 }
+
+bool HiScoreRecord::isBlank() const {
+    return score == 0 && name.empty() && email.empty() && country.empty() && extendedInfo.empty();
+}
+
+bool HiScoreRecord::sameResult(const HiScoreRecord& other) const {
+    return score == other.score && mode == other.mode && name == other.name && email == other.email &&
+           country == other.country && extendedInfo == other.extendedInfo;
+}

@@ -13,6 +13,12 @@ public:
     void setAttribute(const std::string& name, const std::string& value) override;
     void write(XmlWriter& writer) override;
 
+    // No score and no text: a place nobody has taken yet.
+    bool isBlank() const;
+    // The same result of the same player: everything but the place and the your flag, which the
+    // server sets.
+    bool sameResult(const HiScoreRecord& other) const;
+
     bool your = false;
     std::int32_t guid = 0;
     std::int32_t score = 0;

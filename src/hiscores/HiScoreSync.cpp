@@ -45,13 +45,38 @@ void writeGlobalDocument(XmlWriter& writer, const HiScoreTable& table) {
     writer.text("</Top100>\r\n");
 }
 
-template <typename Document> void saveTo(std::unique_ptr<Stream> stream, Document document) {
+// False when nothing could be written or the save did not keep what was written.
+template <typename Document> bool saveTo(std::unique_ptr<Stream> stream, Document document) {
     if (!stream) {
-        return;
+        return false;
     }
     XmlWriter writer(*stream);
     document(writer);
     writer.close();
+    return !stream->failed();
+}
+
+bool isAnswerElement(const std::string& name) {
+    return name == "ServerAnswer" || name == "HiScore" || name == "RegistrationInfo" || name == "Top100" ||
+           name == "Error";
+}
+
+// The status for a failed exchange, or none for a stop, which says nothing.
+std::optional<std::string> failureStatus(HttpFailure failure) {
+    switch (failure) {
+    case HttpFailure::open:
+        return "CANT OPEN INTERNET CONNECTION.";
+    case HttpFailure::connect:
+        return "UNABLE TO CONNECT TO SERVER.";
+    case HttpFailure::send:
+        return "CANT SEND DATA TO SERVER.";
+    case HttpFailure::receive:
+        return "CONNECTION TERMINATED BY REMOTE HOST.";
+    case HttpFailure::none:
+    case HttpFailure::stopped:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -94,56 +119,118 @@ void HiScoreSync::writeInstalledFiles(const std::string& folder) {
 }
 
 void HiScoreSync::setAttribute(const std::string& name, const std::string& value) {
+    if (name == "msg") {
+        setStatus("ERROR: " + value);
+        return;
+    }
+    // The global file has no checksum to protect it, so it may not name an identity either.
+    if (source_ == Source::globalFile) {
+        return;
+    }
     if (name == "client_guid") {
         clientGuid_ = value;
-    } else if (name == "msg") {
-        setStatus("ERROR: " + value);
     } else if (name == "checksum") {
         storedChecksum_ = value;
     }
 }
 
 int HiScoreSync::readChild(XmlReader& reader, const std::string& name) {
-    if (name == "Record") {
+    if (source_ == Source::answer && nesting_ == 0) {
+        readAnswerRoot(reader, name);
+    } else if (name == "Record") {
         readRecord(reader);
-    } else if (nesting_ >= maxNesting) {
-        // Passed through, like an unknown element.
+    } else if (nesting_ >= maxNesting || !isAnswerElement(name)) {
+        // Passed through: its attributes reach this object, its end ends the current element.
+    } else if (!accepts(name)) {
+        return Serializable::readChild(reader, name);
     } else if (name == "HiScore") {
-        readTarget_ = Kind::local;
-        if (readInto(reader)) {
-            saveLocal(localFileName_);
-        }
+        readTarget_ = Target::local;
+        localChanged_ = readInto(reader) || localChanged_;
     } else if (name == "RegistrationInfo") {
-        readTarget_ = Kind::local;
-        local_.blankUnregistered();
-        if (readInto(reader)) {
-            saveLocal(localFileName_);
-        }
+        readRegistration(reader);
     } else if (name == "Top100") {
         resetGlobal();
-        readTarget_ = Kind::global;
-        if (readInto(reader)) {
-            saveGlobal(globalFileName_);
-        }
-    } else if (name == "ServerAnswer" || name == "Error") {
+        readTarget_ = Target::global;
+        globalChanged_ = readInto(reader) || globalChanged_;
+    } else {
         readInto(reader);
     }
     return 0;
 }
 
+// A hiscore file holds its own table and nothing else; an answer may hold any of them.
+bool HiScoreSync::accepts(const std::string& element) const {
+    switch (source_) {
+    case Source::localFile:
+        return element == "HiScore";
+    case Source::globalFile:
+        return element == "Top100";
+    case Source::answer:
+        return true;
+    }
+    return false;
+}
+
+// An answer is one "ServerAnswer" element; another root, or anything after the first, is
+// read over without effect.
+void HiScoreSync::readAnswerRoot(XmlReader& reader, const std::string& name) {
+    Serializable ignored;
+    if (!answerRoot_.empty()) {
+        readInto(reader, ignored);
+        return;
+    }
+    answerRoot_ = name;
+    answerEnded_ = name == "ServerAnswer" ? readInto(reader, *this) : readInto(reader, ignored);
+}
+
 bool HiScoreSync::readInto(XmlReader& reader) {
+    return readInto(reader, *this);
+}
+
+bool HiScoreSync::readInto(XmlReader& reader, Serializable& target) {
     ++nesting_;
-    const bool read = reader.readElement(*this);
+    const bool read = reader.readElement(target);
     --nesting_;
-    // An element ends one character after its ">", and the answer carries a sentinel after its
-    // text, so input left over means the element ended rather than the answer.
-    return read && answer_ && !answer_->atEnd();
+    // An element ends one character after its ">", and the text being read carries a sentinel
+    // after it, so input left over means the element ended rather than the input.
+    return read && reading_ && !reading_->atEnd();
 }
 
 void HiScoreSync::readRecord(XmlReader& reader) {
     auto record = std::make_unique<HiScoreRecord>();
     reader.readElement(*record);
-    target().insert(std::move(record), HiScoreTable::Ties::keepOrder);
+    if (readTarget_ != Target::registration) {
+        target().insert(std::move(record), HiScoreTable::Ties::keepOrder);
+    } else if (static_cast<std::uint32_t>(record->mode) < local_.numModes() &&
+               registered_.size() < std::size_t{local_.numModes()} * local_.maxLength()) {
+        registered_.push_back(std::move(record));
+    }
+}
+
+// The registered versions of the request's results replace them in one step once the element
+// has ended. Results the server did not register, and results added since the request, stay.
+void HiScoreSync::readRegistration(XmlReader& reader) {
+    auto outer = std::move(registered_);
+    registered_.clear();
+    readTarget_ = Target::registration;
+    const bool ended = readInto(reader);
+    readTarget_ = Target::local;
+    auto records = std::move(registered_);
+    registered_ = std::move(outer);
+    if (!ended) {
+        return;
+    }
+    for (auto& record : records) {
+        const auto sent =
+            std::find_if(sentUnregistered_.begin(), sentUnregistered_.end(),
+                         [&](const HiScoreRecord& result) { return result.sameResult(*record); });
+        if (sent != sentUnregistered_.end()) {
+            local_.removeUnregistered(*record);
+            sentUnregistered_.erase(sent);
+        }
+        local_.insert(std::move(record), HiScoreTable::Ties::keepOrder);
+    }
+    localChanged_ = true;
 }
 
 std::optional<std::size_t> HiScoreSync::insertLocal(std::uint32_t mode,
@@ -174,12 +261,8 @@ std::string HiScoreSync::localChecksum() const {
 void HiScoreSync::loadLocal(const std::string& fileName) {
     resetLocal();
     localFileName_ = fileName;
-    readTarget_ = Kind::local;
-    if (auto stream = FileSystem::instance().open(fileName, "read")) {
-        XmlReader reader(*stream);
-        reader.readElement(*this);
-        stream->close();
-    }
+    readTarget_ = Target::local;
+    readFile(fileName, Source::localFile);
     if (storedChecksum_ != localChecksum()) {
         resetLocal();
         saveLocal(localFileName_);
@@ -190,23 +273,40 @@ void HiScoreSync::loadLocal(const std::string& fileName) {
 void HiScoreSync::loadGlobal(const std::string& fileName) {
     resetGlobal();
     globalFileName_ = fileName;
-    readTarget_ = Kind::global;
-    if (auto stream = FileSystem::instance().open(fileName, "read")) {
-        XmlReader reader(*stream);
-        reader.readElement(*this);
-        stream->close();
-    }
+    readTarget_ = Target::global;
+    readFile(fileName, Source::globalFile);
     renumberGlobal();
 }
 
-void HiScoreSync::saveLocal(const std::string& fileName) {
-    saveTo(FileSystem::instance().open(fileName, "write"),
-           [&](XmlWriter& writer) { writeLocalDocument(writer, local_, clientGuid_); });
+void HiScoreSync::readFile(const std::string& fileName, Source source) {
+    auto stream = FileSystem::instance().open(fileName, "read");
+    if (!stream) {
+        return;
+    }
+    source_ = source;
+    reading_ = stream.get();
+    XmlReader reader(*stream);
+    reader.readElement(*this);
+    reading_ = nullptr;
+    stream->close();
 }
 
-void HiScoreSync::saveGlobal(const std::string& fileName) {
-    saveTo(FileSystem::instance().open(fileName, "write"),
-           [&](XmlWriter& writer) { writeGlobalDocument(writer, global_); });
+bool HiScoreSync::saveLocal(const std::string& fileName) {
+    const bool saved = saveTo(FileSystem::instance().open(fileName, "write"),
+                              [&](XmlWriter& writer) { writeLocalDocument(writer, local_, clientGuid_); });
+    if (!saved) {
+        setStatus("CANT SAVE HISCORES.");
+    }
+    return saved;
+}
+
+bool HiScoreSync::saveGlobal(const std::string& fileName) {
+    const bool saved = saveTo(FileSystem::instance().open(fileName, "write"),
+                              [&](XmlWriter& writer) { writeGlobalDocument(writer, global_); });
+    if (!saved) {
+        setStatus("CANT SAVE HISCORES.");
+    }
+    return saved;
 }
 
 std::string HiScoreSync::requestText() const {
@@ -256,55 +356,102 @@ HttpPost HiScoreSync::makeRequest(const std::string& boundary, const std::string
 }
 
 void HiScoreSync::startSync() {
-    syncComplete_.store(false, std::memory_order_release);
-    if (isRunning()) {
+    if (!exchangeDone_.load(std::memory_order_acquire)) {
         return;
     }
+    // A worker that has published its result is returning; wait for it, and take its answer
+    // before composing the next request, so an identity it brought goes along.
+    join();
+    applyAnswer();
     // Built here, before the worker exists: the worker only reads it.
     request_ = makeRequest(makeBoundary(clock_.secondsNow()), requestText());
+    sentUnregistered_ = unregisteredResults();
+    exchangeDone_.store(false, std::memory_order_relaxed);
     start();
+}
+
+std::vector<HiScoreRecord> HiScoreSync::unregisteredResults() const {
+    std::vector<HiScoreRecord> results;
+    for (std::uint32_t mode = 0; mode < local_.numModes(); ++mode) {
+        for (const auto& entry : local_.entries(mode)) {
+            if (entry->guid == 0 && !entry->isBlank()) {
+                results.push_back(*entry);
+            }
+        }
+    }
+    return results;
 }
 
 void HiScoreSync::run() {
     setStatus("OPENING INTERNET CONNECTION...");
     HttpAnswer answer = http_.post(request_, [this] { return stopRequested(); });
-    switch (answer.failure) {
-    case HttpFailure::none:
-        break;
-    case HttpFailure::open:
-        setStatus("CANT OPEN INTERNET CONNECTION.");
-        return;
-    case HttpFailure::connect:
-        setStatus("UNABLE TO CONNECT TO SERVER.");
-        return;
-    case HttpFailure::send:
-        setStatus("CANT SEND DATA TO SERVER.");
-        return;
-    case HttpFailure::receive:
-        setStatus("CONNECTION TERMINATED BY REMOTE HOST.");
-        return;
-    case HttpFailure::stopped:
-        return;
+    if (answer.failure == HttpFailure::none) {
+        // The answer is text: it ends at its first zero byte.
+        answerText_ = std::move(answer.body);
+        answerText_.resize(std::min(answerText_.size(), answerText_.find('\0')));
+        setStatus("SYNCHRONIZATION COMPLETE.");
+        syncComplete_.store(true, std::memory_order_release);
+    } else if (const auto status = failureStatus(answer.failure)) {
+        setStatus(*status);
     }
-    // The answer is text: it ends at its first zero byte.
-    answerText_ = std::move(answer.body);
-    answerText_.resize(std::min(answerText_.size(), answerText_.find('\0')));
-    setStatus("SYNCHRONIZATION COMPLETE.");
-    syncComplete_.store(true, std::memory_order_release);
+    exchangeDone_.store(true, std::memory_order_release);
+    exchangeEnded();
 }
 
 void HiScoreSync::applyAnswer() {
     if (!syncComplete_.load(std::memory_order_acquire)) {
         return;
     }
+    syncComplete_.store(false, std::memory_order_relaxed);
+    Tables before = tables();
+    if (const auto refusal = readAnswer()) {
+        restore(std::move(before));
+        setStatus(*refusal);
+        return;
+    }
+    renumberGlobal();
+    if (localChanged_) {
+        saveLocal(localFileName_);
+    }
+    if (globalChanged_) {
+        saveGlobal(globalFileName_);
+    }
+}
+
+std::optional<std::string> HiScoreSync::readAnswer() {
+    // The sentinel lets the reader see the root's last ">" complete the element.
     std::string text = answerText_ + "\n\n";
     MemoryStream stream(text);
-    answer_ = &stream;
     XmlReader reader(stream);
-    reader.readElement(*this);
-    answer_ = nullptr;
-    renumberGlobal();
-    syncComplete_.store(false, std::memory_order_relaxed);
+    source_ = Source::answer;
+    reading_ = &stream;
+    answerRoot_.clear();
+    answerEnded_ = false;
+    localChanged_ = false;
+    globalChanged_ = false;
+    const bool readable = reader.readElement(*this);
+    reading_ = nullptr;
+    if (answerEnded_ && answerRoot_ == "ServerAnswer") {
+        return std::nullopt;
+    }
+    // Text that is not the game's XML, a whole element of another kind, or a read that stopped
+    // before the text ran out is no answer; a "ServerAnswer" that never ended broke off.
+    if (!readable || answerEnded_ || !stream.atEnd()) {
+        return "ERROR: UNREADABLE ANSWER.";
+    }
+    return "CONNECTION TERMINATED BY REMOTE HOST.";
+}
+
+HiScoreSync::Tables HiScoreSync::tables() const {
+    return {local_, global_, clientGuid_, storedChecksum_, sentUnregistered_};
+}
+
+void HiScoreSync::restore(Tables tables) {
+    local_ = std::move(tables.local);
+    global_ = std::move(tables.global);
+    clientGuid_ = std::move(tables.clientGuid);
+    storedChecksum_ = std::move(tables.storedChecksum);
+    sentUnregistered_ = std::move(tables.sentUnregistered);
 }
 
 void HiScoreSync::setStatus(const std::string& text) {

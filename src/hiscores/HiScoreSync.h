@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Clock;
 class Stream;
@@ -19,8 +20,6 @@ class Stream;
 // worker, which shares only the request, the answer, the status line and the completion flag.
 class HiScoreSync : public Serializable, private Thread {
 public:
-    enum class Kind { local, global };
-
     HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server,
                 std::string requestPath = "/hiscore/hs_sync.php", std::uint32_t numModes = 3,
                 std::uint32_t maxLength = 10);
@@ -56,18 +55,23 @@ public:
     std::string localChecksum() const;
 
     // Loading never rewrites the file it reads, but a local file whose checksum fails is
-    // replaced by blank tables and the status reads "CHEATER!!!".
+    // replaced by blank tables and the status reads "CHEATER!!!". Each file fills its own kind of
+    // table only: the global file cannot touch the local tables or the identity.
     void loadLocal(const std::string& fileName);
     void loadGlobal(const std::string& fileName);
-    // Rewrites an existing file only.
-    void saveLocal(const std::string& fileName);
-    void saveGlobal(const std::string& fileName);
+    // Rewrites an existing file only. A save that fails is logged and the status reads
+    // "CANT SAVE HISCORES."; false then.
+    bool saveLocal(const std::string& fileName);
+    bool saveGlobal(const std::string& fileName);
 
-    // Starts one exchange; a press while one runs starts nothing.
+    // Starts one exchange; a press while one runs starts nothing. An answer that has arrived
+    // but is not applied yet is applied first, so its identity goes with the new request.
     void startSync();
-    // Takes a received answer into the tables and files; nothing when none has arrived.
+    // Takes a received answer into the tables and files; nothing when none has arrived. Only a
+    // whole answer is applied: one that broke off or that the game does not understand changes
+    // no table and no file and says so on the status line.
     void applyAnswer();
-    bool syncRunning() const { return isRunning(); }
+    bool syncRunning() const { return !exchangeDone_.load(std::memory_order_acquire); }
     // The status line, shared with the worker.
     void setStatus(const std::string& text);
     std::string status() const;
@@ -79,12 +83,41 @@ public:
     // The exchange's POST: headers, and the multipart body around the request text.
     HttpPost makeRequest(const std::string& boundary, const std::string& text) const;
 
+protected:
+    // Called on the worker as the last thing an exchange does, after its result is published.
+    virtual void exchangeEnded() {}
+
 private:
+    // What is being read: each accepts its own elements.
+    enum class Source { localFile, globalFile, answer };
+    // Where "Record" elements go.
+    enum class Target { local, global, registration };
+    // Everything an answer may change, kept while it is read so a broken one can be undone.
+    struct Tables {
+        HiScoreTable local;
+        HiScoreTable global;
+        std::string clientGuid;
+        std::string storedChecksum;
+        std::vector<HiScoreRecord> sentUnregistered;
+    };
+
     void run() override;
+    void readFile(const std::string& fileName, Source source);
+    bool accepts(const std::string& element) const;
     void readRecord(XmlReader& reader);
-    // Reads the element into this object; true when it ended within an answer being applied.
+    void readRegistration(XmlReader& reader);
+    void readAnswerRoot(XmlReader& reader, const std::string& name);
+    // Reads the element into this object (or the target); true when it ended (rather than the
+    // input).
     bool readInto(XmlReader& reader);
-    HiScoreTable& target() { return readTarget_ == Kind::local ? local_ : global_; }
+    bool readInto(XmlReader& reader, Serializable& target);
+    // Reads the answer text into the tables; the status text of a refusal, or none.
+    std::optional<std::string> readAnswer();
+    Tables tables() const;
+    void restore(Tables tables);
+    // The request's unregistered results: only these may an answer's registration replace.
+    std::vector<HiScoreRecord> unregisteredResults() const;
+    HiScoreTable& target() { return readTarget_ == Target::global ? global_ : local_; }
 
     HttpClient& http_;
     Clock& clock_;
@@ -96,17 +129,27 @@ private:
     HiScoreTable local_;
     HiScoreTable global_;
     std::uint32_t productId_ = 2;
-    Kind readTarget_ = Kind::local;
+    Source source_ = Source::localFile;
+    Target readTarget_ = Target::local;
     std::string storedChecksum_;
-    // The answer being applied. Elements save their file only then, and only when they ended:
-    // a hiscore file being loaded is never rewritten, and a cut answer never saves a part.
-    Stream* answer_ = nullptr;
+    // The stream being read; an element ended when input is left after it (see readInto).
+    Stream* reading_ = nullptr;
     // How many elements are being read into this object, one inside the other.
     int nesting_ = 0;
+    // While an answer is read: its root element, and whether the root ended.
+    std::string answerRoot_;
+    bool answerEnded_ = false;
+    // Files the answer read so far will save once it is known to be whole.
+    bool localChanged_ = false;
+    bool globalChanged_ = false;
+    std::vector<std::unique_ptr<HiScoreRecord>> registered_;
+    std::vector<HiScoreRecord> sentUnregistered_;
 
     mutable CriticalSection statusLock_;
     std::string statusLine_;
     HttpPost request_;
     std::string answerText_;
     std::atomic<bool> syncComplete_{false};
+    // Set by the worker as its last step: a worker that has ended may be joined at once.
+    std::atomic<bool> exchangeDone_{true};
 };

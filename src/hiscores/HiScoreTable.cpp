@@ -1,11 +1,40 @@
 #include "hiscores/HiScoreTable.h"
 #include "hiscores/HiScoreChecksum.h"
 #include "hiscores/Md5.h"
+#include <algorithm>
 
 HiScoreTable::HiScoreTable(std::uint32_t numModes, std::uint32_t maxLength)
     : lists_(numModes), maxLength_(maxLength) {
     reset(false);
 }
+
+HiScoreTable::HiScoreTable(const HiScoreTable& other)
+    : lists_(other.lists_.size()), maxLength_(other.maxLength_) {
+    for (std::size_t mode = 0; mode < lists_.size(); ++mode) {
+        for (const auto& entry : other.lists_[mode]) {
+            lists_[mode].push_back(std::make_unique<HiScoreRecord>(*entry));
+        }
+    }
+}
+
+HiScoreTable& HiScoreTable::operator=(const HiScoreTable& other) {
+    if (this != &other) {
+        *this = HiScoreTable(other);
+    }
+    return *this;
+}
+
+namespace {
+
+// Does the record go in front of the entry at this place.
+bool goesAbove(const HiScoreRecord& entry, const HiScoreRecord& record, HiScoreTable::Ties ties) {
+    if (entry.score != record.score) {
+        return entry.score < record.score;
+    }
+    return ties == HiScoreTable::Ties::newerAbove || (entry.isBlank() && !record.isBlank());
+}
+
+} // namespace
 
 const HiScoreTable::List& HiScoreTable::entries(std::uint32_t mode) const {
     static const List none;
@@ -19,8 +48,7 @@ std::optional<std::size_t> HiScoreTable::insert(std::uint32_t mode, std::unique_
     }
     List& list = lists_[mode];
     for (std::size_t position = 0; position < list.size(); ++position) {
-        const std::int32_t score = list[position]->score;
-        if (score < record->score || (ties == Ties::newerAbove && score == record->score)) {
+        if (goesAbove(*list[position], *record, ties)) {
             if (record->guid == 0) {
                 record->guid = list.back()->guid;
             }
@@ -71,14 +99,21 @@ void HiScoreTable::renumber() {
     }
 }
 
-void HiScoreTable::blankUnregistered() {
-    for (std::uint32_t mode = 0; mode < numModes(); ++mode) {
-        List& list = lists_[mode];
-        std::erase_if(list, [](const auto& entry) { return entry->guid == 0; });
-        while (list.size() < maxLength_) {
-            list.push_back(std::make_unique<HiScoreRecord>(static_cast<std::int32_t>(mode), 0));
-        }
+bool HiScoreTable::removeUnregistered(const HiScoreRecord& result) {
+    const auto mode = static_cast<std::uint32_t>(result.mode);
+    if (mode >= numModes()) {
+        return false;
     }
+    List& list = lists_[mode];
+    const auto entry = std::find_if(list.begin(), list.end(), [&](const auto& candidate) {
+        return candidate->guid == 0 && candidate->sameResult(result);
+    });
+    if (entry == list.end()) {
+        return false;
+    }
+    list.erase(entry);
+    list.push_back(std::make_unique<HiScoreRecord>(static_cast<std::int32_t>(mode), 0));
+    return true;
 }
 
 std::string HiScoreTable::checksum() const {

@@ -13,6 +13,11 @@ public:
 
     // Every list starts with blank entries of guid 0.
     HiScoreTable(std::uint32_t numModes, std::uint32_t maxLength);
+    // Copies every entry, so a copy can stand in for the tables while an answer is tried.
+    HiScoreTable(const HiScoreTable& other);
+    HiScoreTable& operator=(const HiScoreTable& other);
+    HiScoreTable(HiScoreTable&&) = default;
+    HiScoreTable& operator=(HiScoreTable&&) = default;
 
     std::uint32_t numModes() const { return static_cast<std::uint32_t>(lists_.size()); }
     std::uint32_t maxLength() const { return maxLength_; }
@@ -24,10 +29,12 @@ public:
         // Above them: a new result stands above older equal ones.
         newerAbove,
         // Below them: records read from a file or an answer, which come best first, keep their
-        // order, so ties (blank entries most of all) are not reversed on every load.
+        // order, so ties are not reversed on every load. A result still goes above blank entries
+        // of its score, or a named result of score 0 would never find a place.
         keepOrder,
     };
-    // Inserts above the first entry whose score is lower (or, for newerAbove, not higher) and
+    // Inserts above the first entry whose score is lower (or, for newerAbove, not higher; for
+    // keepOrder, a blank entry of the same score when the record is not blank) and
     // drops the last entry (whose guid a record of guid 0 takes over). Returns the position, or
     // none when the mode has no list or no entry gives way.
     std::optional<std::size_t> insert(std::uint32_t mode, std::unique_ptr<HiScoreRecord> record,
@@ -41,10 +48,11 @@ public:
     void reset(bool numbered);
     // Guids run on from each list's first entry's guid.
     void renumber();
-    // Entries the server has not registered (guid 0) leave their list, which is refilled with
-    // blank entries at its end. Blanking them in place would leave a blank above a real entry,
-    // an order that insertion cannot reproduce, so the saved checksum would fail on the next load.
-    void blankUnregistered();
+    // The first unregistered entry (guid 0) holding the same result leaves its list, which is
+    // refilled with a blank entry at its end; false when there is none. Blanking it in place
+    // would leave a blank above a real entry, an order that insertion cannot reproduce, so the
+    // saved checksum would fail on the next load.
+    bool removeUnregistered(const HiScoreRecord& result);
     // MD5 of every entry's "score * (list + offset) + n * n" followed by the separator, n counting
     // entries over all lists.
     std::string checksum() const;

@@ -2,14 +2,35 @@
 #include "io/Logger.h"
 #include "io/OpenFileRegistry.h"
 #include "platform/FileSync.h"
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Names that another save, another process or a stale leftover will not hold.
+std::string uniqueSuffix() {
+    static const std::uint64_t salt = (std::uint64_t{std::random_device()()} << 32) | std::random_device()();
+    static std::atomic<std::uint64_t> counter{0};
+    const std::uint64_t value = salt ^ (++counter * 0x9e3779b97f4a7c15ULL);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        text += digits[(value >> shift) & 0xf];
+    }
+    return text;
+}
+
+} // namespace
+
 FileWriter::FileWriter(const std::string& path, std::string_view mode)
-    : path_(path), target_(OpenFileRegistry::keyFor(path)), temporary_(target_ + ".tmp"),
-      buffer_(BufferSize) {
+    : path_(path), target_(OpenFileRegistry::keyFor(path)), buffer_(BufferSize) {
     open(mode == "create");
 }
 
@@ -18,7 +39,7 @@ FileWriter::~FileWriter() {
 }
 
 Stream& FileWriter::put(char c) {
-    if (file_ == nullptr) {
+    if (method_ == Method::none) {
         return *this;
     }
     buffer_[count_++] = c;
@@ -32,28 +53,46 @@ void FileWriter::flush() {
     if (count_ == 0) {
         return;
     }
-    // After one failed block the save is lost anyway; the rest is not written.
-    if (!failed_) {
+    if (method_ == Method::inPlace) {
+        held_.append(buffer_.data(), count_);
+    } else if (!failed_) {
+        // After one failed block the save is lost anyway; the rest is not written.
         failed_ = !writeBlock(buffer_.data(), count_);
     }
     count_ = 0;
 }
 
 void FileWriter::close() {
-    if (file_ == nullptr) {
+    if (method_ == Method::none) {
         return;
     }
     flush();
-    finishSave();
+    if (method_ == Method::replace) {
+        finishReplace();
+    } else {
+        finishInPlace();
+    }
+    method_ = Method::none;
     OpenFileRegistry::instance().removeWriter(target_);
 }
 
 bool FileWriter::isOpen() const {
-    return file_ != nullptr;
+    return method_ != Method::none;
 }
 
 bool FileWriter::writeBlock(const char* data, std::size_t size) {
-    return std::fwrite(data, 1, size, file_) == size;
+    std::size_t written = 0;
+    while (written < size) {
+        written += std::fwrite(data + written, 1, size - written, file_);
+        if (written < size) {
+            // A signal that interrupts the write is no failure: the rest is written again.
+            if (errno != EINTR || !std::ferror(file_)) {
+                return false;
+            }
+            std::clearerr(file_);
+        }
+    }
+    return true;
 }
 
 bool FileWriter::open(bool mayCreate) {
@@ -61,11 +100,18 @@ bool FileWriter::open(bool mayCreate) {
     if (!OpenFileRegistry::instance().tryAddWriter(target_)) {
         return false;
     }
-    if (!targetIsWritable(mayCreate) || !openTemporary()) {
-        OpenFileRegistry::instance().removeWriter(target_);
-        return false;
+    if (targetIsWritable(mayCreate)) {
+        std::error_code error;
+        if (openTemporary()) {
+            method_ = Method::replace;
+        } else if (fs::exists(target_, error)) {
+            method_ = Method::inPlace;
+        }
     }
-    return true;
+    if (method_ == Method::none) {
+        OpenFileRegistry::instance().removeWriter(target_);
+    }
+    return method_ != Method::none;
 }
 
 bool FileWriter::targetIsWritable(bool mayCreate) const {
@@ -87,11 +133,16 @@ bool FileWriter::targetIsWritable(bool mayCreate) const {
 }
 
 bool FileWriter::openTemporary() {
-    // A temporary file left by an interrupted save is stale; "x" then refuses to follow
-    // anything that appears under its name meanwhile.
-    std::remove(temporary_.c_str());
-    file_ = std::fopen(temporary_.c_str(), "wbx");
+    for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
+        temporary_ = target_ + "." + uniqueSuffix() + ".tmp";
+        // "x" fails on a name that exists, whatever it is, rather than replacing it.
+        file_ = std::fopen(temporary_.c_str(), "wbx");
+        if (file_ == nullptr && errno != EEXIST) {
+            break;
+        }
+    }
     if (file_ == nullptr) {
+        temporary_.clear();
         return false;
     }
     // Blocks go straight to the file, so a full disk shows at the block that did not fit.
@@ -104,7 +155,7 @@ bool FileWriter::openTemporary() {
     return true;
 }
 
-void FileWriter::finishSave() {
+void FileWriter::finishReplace() {
     // The new contents must be on the disk before they replace the old file, or a power cut
     // right after the rename could leave neither.
     if (!failed_ && !filesync::toDisk(file_)) {
@@ -121,6 +172,41 @@ void FileWriter::finishSave() {
     }
     if (failed_) {
         fs::remove(temporary_, error);
-        Logger::error() << "Cant save file " << path_ << "\r\n";
+        reportFailure();
+        return;
     }
+    // The rename itself lives in the folder, which must reach the disk for the new name to last.
+    filesync::folderToDisk(fs::path(target_).parent_path().string());
+}
+
+void FileWriter::finishInPlace() {
+    file_ = std::fopen(target_.c_str(), "wb");
+    if (file_ == nullptr) {
+        failed_ = true;
+        reportFailure();
+        return;
+    }
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    failed_ = !writeHeld() || !filesync::toDisk(file_);
+    if (std::fclose(file_) != 0) {
+        failed_ = true;
+    }
+    file_ = nullptr;
+    held_.clear();
+    if (failed_) {
+        reportFailure();
+    }
+}
+
+bool FileWriter::writeHeld() {
+    for (std::size_t at = 0; at < held_.size(); at += BufferSize) {
+        if (!writeBlock(held_.data() + at, std::min(BufferSize, held_.size() - at))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FileWriter::reportFailure() {
+    Logger::error() << "Cant save file " << path_ << "\r\n";
 }

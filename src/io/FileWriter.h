@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
-// Writes a file in blocks of 4096 bytes without ever exposing a half-written file: the bytes go
-// into "<file>.tmp" beside it, and only a save that wrote everything replaces the file, by an
-// atomic rename, on close or destruction. A crash or a full disk mid-save leaves the previous
-// content; a failed save is logged and removes the temporary file.
+// Writes a file in blocks of 4096 bytes without ever exposing a half-written file where it can
+// be helped: the bytes go into a temporary file of a fresh name beside it, and only a save that
+// wrote everything replaces the file, by an atomic rename, on close or destruction. A crash or
+// a full disk mid-save leaves the previous content; a failed save is logged and removes the
+// temporary file. When the folder takes no new file but the file itself may be written, the save
+// is kept in memory and rewrites the file in place on close instead.
 // Mode "create" creates or replaces the file; any other mode replaces an existing file only.
 // While the file is open here, others may read it but not open it for writing.
 class FileWriter : public Stream {
@@ -24,28 +26,39 @@ public:
 
     Stream& put(char c) override;
     bool atEnd() override { return true; }
-    // Completes the save: writes the buffer, then replaces the file.
+    // Completes the save: writes the buffer, then replaces or rewrites the file.
     void close() override;
     void flush() override;
     bool isOpen() const override;
+    // True once the save is known to have failed.
+    bool failed() const override { return failed_; }
 
 protected:
-    // Writes one block to the temporary file; false when not all of it was written. A derived
-    // writer that overrides this must call close() in its own destructor, because the base
-    // destructor no longer reaches the override.
+    // Writes one block to the file being written; false when not all of it was written. A
+    // derived writer that overrides this must call close() in its own destructor, because the
+    // base destructor no longer reaches the override.
     virtual bool writeBlock(const char* data, std::size_t size);
 
 private:
+    enum class Method { none, replace, inPlace };
+
     bool open(bool mayCreate);
     bool targetIsWritable(bool mayCreate) const;
+    // Creates a temporary file of a name nobody uses, never opening one that exists.
     bool openTemporary();
-    void finishSave();
+    void finishReplace();
+    void finishInPlace();
+    bool writeHeld();
+    void reportFailure();
 
     std::string path_;
     std::string target_;
     std::string temporary_;
+    Method method_ = Method::none;
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;
     std::size_t count_ = 0;
+    // An in-place save: everything written, until close.
+    std::string held_;
     bool failed_ = false;
 };

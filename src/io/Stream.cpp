@@ -32,6 +32,9 @@ void Stream::seek(long) {}
 bool Stream::isOpen() const {
     return false;
 }
+bool Stream::failed() const {
+    return false;
+}
 
 void Stream::write(std::string_view text) {
     for (char c : text) {

@@ -18,6 +18,9 @@ public:
     virtual int read(char* buffer, int count);
     virtual void seek(long position);
     virtual bool isOpen() const;
+    // True once what was written to the stream is known not to have been kept (a file writer
+    // whose save failed). The base stream never fails.
+    virtual bool failed() const;
 
     void write(std::string_view text);
 };

@@ -37,7 +37,7 @@ enum class HttpFailure {
     connect,
     // The request could not be sent completely.
     send,
-    // The answer broke off before any of it arrived, stalled, or grew beyond its bound.
+    // The answer broke off before it was complete, stalled, or grew beyond its bound.
     receive,
     // The caller asked to stop.
     stopped,
@@ -45,8 +45,7 @@ enum class HttpFailure {
 
 struct HttpAnswer {
     HttpFailure failure = HttpFailure::none;
-    // Everything the server sent as the answer's body when failure is none; that may be less than
-    // the server announced when it broke the answer off.
+    // The whole body of the answer when failure is none.
     std::string body;
 };
 

@@ -156,6 +156,58 @@ TEST_F(HiScoreFilesTest, AMissingLocalFileIsBlankAndNeverCreated) {
     EXPECT_FALSE(std::filesystem::exists("config/hiscore.xml"));
 }
 
+TEST_F(HiScoreFilesTest, ASaveThatFailsIsLoggedAndShown) {
+    std::filesystem::remove("config/hiscore_global.xml");
+    sync().insertLocal(0, record(10, 0));
+    EXPECT_TRUE(sync().saveLocal("hiscore.xml"));
+    EXPECT_EQ(sync().status(), "");
+    EXPECT_FALSE(sync().saveGlobal("hiscore_global.xml"));
+    EXPECT_EQ(sync().status(), "CANT SAVE HISCORES.");
+    sync().setStatus("");
+    std::filesystem::remove("config/hiscore.xml");
+    EXPECT_FALSE(sync().saveLocal("hiscore.xml"));
+    EXPECT_EQ(sync().status(), "CANT SAVE HISCORES.");
+    EXPECT_EQ(occurrences(log(), "Error:Cant open file ./config/hiscore_global.xml"), 1);
+    EXPECT_EQ(occurrences(log(), "Error:Cant open file ./config/hiscore.xml"), 1);
+}
+
+TEST_F(HiScoreFilesTest, TheGlobalFileFillsTheGlobalTablesOnly) {
+    std::vector<std::unique_ptr<HiScoreRecord>> mine;
+    mine.push_back(record(300, 0, "mine"));
+    writeFile("config/hiscore.xml", localFile(recordLine(300, 0, "mine"), mine, " client_guid=\"ME\""));
+    sync().loadLocal("hiscore.xml");
+    sync().saveLocal("hiscore.xml");
+    const std::string local = readFile("config/hiscore.xml");
+    const std::string forged = recordLine(999999, 0, "forged") + recordLine(999998, 1, "forged");
+    for (const std::string& global : {
+             "<Top100 client_guid=\"EVIL\" checksum=\"0\">\r\n<HiScore>\r\n" + forged +
+                 "</HiScore>\r\n<RegistrationInfo>\r\n" + forged + "</RegistrationInfo>\r\n" +
+                 recordLine(5, 0, "global", 1) + "</Top100>\r\n",
+             "<HiScore client_guid=\"EVIL\">\r\n" + forged + "</HiScore>\r\n",
+             "<ServerAnswer client_guid=\"EVIL\">\r\n<HiScore>\r\n" + forged +
+                 "</HiScore>\r\n</ServerAnswer>\r\n",
+         }) {
+        SCOPED_TRACE(global);
+        writeFile("config/hiscore_global.xml", global);
+        sync().loadLocal("hiscore.xml");
+        sync().loadGlobal("hiscore_global.xml");
+        EXPECT_EQ(sync().clientGuid(), "ME");
+        EXPECT_EQ(sync().localTable().entries(0).front()->name, "mine");
+        EXPECT_EQ(sync().localTable().entries(1).front()->score, 0);
+        for (std::uint32_t mode = 0; mode < 3; ++mode) {
+            for (const auto& entry : sync().globalTable().entries(mode)) {
+                EXPECT_NE(entry->name, "forged");
+            }
+        }
+        sync().saveLocal("hiscore.xml");
+        EXPECT_EQ(readFile("config/hiscore.xml"), local);
+    }
+    EXPECT_EQ(sync().globalTable().entries(0).front()->score, 0);
+    writeFile("config/hiscore_global.xml", "<Top100>\r\n" + recordLine(5, 0, "global", 1) + "</Top100>\r\n");
+    sync().loadGlobal("hiscore_global.xml");
+    EXPECT_EQ(sync().globalTable().entries(0).front()->name, "global");
+}
+
 TEST_F(HiScoreFilesTest, AMessageOnTheRootShowsAsAnError) {
     writeFile("config/hiscore.xml", localFile("", {}, " msg=\"server says hi\""));
     sync().loadLocal("hiscore.xml");

@@ -117,12 +117,29 @@ TEST(HiScoreTableTest, GuidZeroTakesOverThePushedOutGuidAndRenumberingRunsOn) {
     EXPECT_EQ(guids, (std::vector<std::int32_t>{41, 42, 43, 44}));
 }
 
-TEST(HiScoreTableTest, BlankingUnregisteredKeepsTheListOrdered) {
+TEST(HiScoreTableTest, RecordsInFileOrderStayInOrderAndNamedZeroScoresGoAboveBlanks) {
+    HiScoreTable table(1, 4);
+    using Ties = HiScoreTable::Ties;
+    EXPECT_EQ(table.insert(record(0, 0, 0, "first"), Ties::keepOrder), 0u);
+    EXPECT_EQ(table.insert(record(0, 0, 0, "second"), Ties::keepOrder), 1u);
+    EXPECT_EQ(table.insert(record(0), Ties::keepOrder), std::nullopt);
+    EXPECT_EQ(table.insert(record(-3, 0, 0, "negative"), Ties::keepOrder), std::nullopt);
+    EXPECT_EQ(names(table, 0), (std::vector<std::string>{"first", "second", "", ""}));
+    // A new result still goes above equal ones.
+    EXPECT_EQ(table.insert(record(0, 0, 0, "newest")), 0u);
+    EXPECT_EQ(names(table, 0), (std::vector<std::string>{"newest", "first", "second", ""}));
+}
+
+TEST(HiScoreTableTest, RemovingAnUnregisteredResultKeepsTheListOrdered) {
     HiScoreTable table(2, 4);
     table.insert(record(20, 1, 7, "kept"));
     table.insert(record(30, 1, 0, "dropped"));
     table.insert(record(10, 1, 8, "also kept"));
-    table.blankUnregistered();
+    EXPECT_FALSE(table.removeUnregistered(*record(20, 1, 0, "kept")));    // registered: stays
+    EXPECT_FALSE(table.removeUnregistered(*record(30, 0, 0, "dropped"))); // other mode
+    EXPECT_FALSE(table.removeUnregistered(*record(31, 1, 0, "dropped"))); // other score
+    EXPECT_TRUE(table.removeUnregistered(*record(30, 1, 0, "dropped")));
+    EXPECT_FALSE(table.removeUnregistered(*record(30, 1, 0, "dropped")));
     EXPECT_EQ(names(table, 1), (std::vector<std::string>{"kept", "also kept", "", ""}));
     EXPECT_EQ(scores(table, 1), (std::vector<std::int32_t>{20, 10, 0, 0}));
     EXPECT_EQ(table.entries(1)[3]->mode, 1);
@@ -132,6 +149,16 @@ TEST(HiScoreTableTest, BlankingUnregisteredKeepsTheListOrdered) {
         rebuilt.insert(std::make_unique<HiScoreRecord>(*entry));
     }
     EXPECT_EQ(rebuilt.checksum(), table.checksum());
+}
+
+TEST(HiScoreTableTest, ACopyOwnsItsOwnEntries) {
+    HiScoreTable table = filled();
+    HiScoreTable copy = table;
+    table.insert(record(99, 0, 0, "later"));
+    EXPECT_EQ(names(copy, 0), (std::vector<std::string>{"40", "30", "20", "10"}));
+    copy = table;
+    EXPECT_EQ(names(copy, 0), names(table, 0));
+    EXPECT_NE(copy.entries(0).front().get(), table.entries(0).front().get());
 }
 
 TEST(HiScoreTableTest, ChecksumCoversScoresByListAndPlaceOnly) {

@@ -2,8 +2,12 @@
 #include "IoFolderTest.h"
 #include "io/FileSystem.h"
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -47,6 +51,47 @@ void putMany(Stream& stream, const std::string& text) {
         stream.put(c);
     }
 }
+
+// Makes a folder refuse new files while its files stay writable: by its permissions, or for root,
+// whom permissions do not stop, by the file system's immutable flag.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder) : folder_(folder) {
+        if (geteuid() != 0) {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        } else {
+            setImmutable(true);
+        }
+        std::FILE* probe = std::fopen((folder + "/probe").c_str(), "wb");
+        locked_ = probe == nullptr;
+        if (probe != nullptr) {
+            std::fclose(probe);
+            fs::remove(folder + "/probe");
+        }
+    }
+    ~FolderLock() {
+        setImmutable(false);
+        fs::permissions(folder_, fs::perms::owner_all);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    void setImmutable(bool on) const {
+        const int descriptor = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (descriptor < 0) {
+            return;
+        }
+        int flags = 0;
+        if (ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(descriptor);
+    }
+
+    std::string folder_;
+    bool locked_ = false;
+};
 
 bool anyTemporaryFile() {
     for (const auto& entry : fs::directory_iterator(".")) {
@@ -159,16 +204,48 @@ TEST_F(FileWriterTest, AFileTooLargeForTheDiskKeepsTheOldFile) {
     EXPECT_EQ(occurrences(log(), "Error:Cant save file hiscore.xml"), 1);
 }
 
-TEST_F(FileWriterTest, NoPlaceForTheTemporaryFileMeansNoSave) {
-    writeFile("hiscore.xml", "the previous table");
-    fs::create_directories("hiscore.xml.tmp/occupied");
-    {
-        FileWriter writer("hiscore.xml", "write");
-        EXPECT_FALSE(writer.isOpen());
-        putMany(writer, "new");
+TEST_F(FileWriterTest, AFolderThatTakesNoNewFileGetsTheFileRewrittenInPlace) {
+    fs::create_directory("shared");
+    writeFile("shared/hiscore.xml", "the previous table, longer than the new one");
+    const FolderLock lock("shared");
+    if (!lock.locked()) {
+        GTEST_SKIP() << "this system lets the test make no folder read-only";
     }
-    EXPECT_EQ(readFile("hiscore.xml"), "the previous table");
+    {
+        FileWriter writer("shared/hiscore.xml", "write");
+        ASSERT_TRUE(writer.isOpen());
+        putMany(writer, pattern(9000));
+        writer.flush();
+        // Nothing reaches the file before the save is complete.
+        EXPECT_EQ(readFile("shared/hiscore.xml"), "the previous table, longer than the new one");
+    }
+    EXPECT_EQ(readFile("shared/hiscore.xml"), pattern(9000));
+    FileWriter creating("shared/new.xml", "create");
+    EXPECT_FALSE(creating.isOpen());
     EXPECT_EQ(log(), "");
+}
+
+TEST_F(FileWriterTest, TheTemporaryFileTakesANameNobodyHolds) {
+    writeFile("hiscore.xml", "the previous table");
+    writeFile("hiscore.xml.tmp", "somebody else's file");
+    {
+        FileWriter first("hiscore.xml", "write");
+        FileWriter second("other.xml", "create");
+        putMany(first, "new");
+        putMany(second, "other");
+        std::vector<std::string> temporaries;
+        for (const auto& entry : fs::directory_iterator(".")) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() == ".tmp" && name != "hiscore.xml.tmp") {
+                temporaries.push_back(name);
+            }
+        }
+        ASSERT_EQ(temporaries.size(), 2u);
+        EXPECT_NE(temporaries[0], temporaries[1]);
+    }
+    EXPECT_EQ(readFile("hiscore.xml"), "new");
+    EXPECT_EQ(readFile("other.xml"), "other");
+    EXPECT_EQ(readFile("hiscore.xml.tmp"), "somebody else's file");
 }
 
 TEST_F(FileWriterTest, AFailedReplaceRemovesTheTemporaryFileAndIsLogged) {
@@ -181,17 +258,6 @@ TEST_F(FileWriterTest, AFailedReplaceRemovesTheTemporaryFileAndIsLogged) {
     EXPECT_TRUE(fs::is_directory("hiscore.xml/occupied"));
     EXPECT_FALSE(anyTemporaryFile());
     EXPECT_EQ(log(), "Error:Cant save file hiscore.xml\r\n");
-}
-
-TEST_F(FileWriterTest, AStaleTemporaryFileFromAnInterruptedSaveIsReplaced) {
-    writeFile("hiscore.xml", "the previous table");
-    writeFile("hiscore.xml.tmp", "half of an interrupted save that was longer");
-    {
-        FileWriter writer("hiscore.xml", "write");
-        putMany(writer, "new");
-    }
-    EXPECT_EQ(readFile("hiscore.xml"), "new");
-    EXPECT_FALSE(anyTemporaryFile());
 }
 
 TEST_F(FileWriterTest, TheSavedFileKeepsItsPermissionsAndItsLink) {

@@ -4,6 +4,7 @@
 #include "hiscores/HiScoreRecord.h"
 #include "screens/MenuState.h"
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -183,7 +184,48 @@ TEST_F(HiScoreStateTest, TheGlobalViewNumbersRowsByGuidAndSelectsThePlayersScori
     EXPECT_EQ(screen.place(9), 50);
     EXPECT_TRUE(screen.drawnSelected(0));
     EXPECT_FALSE(screen.drawnSelected(1));
+    // The player's own entry of score 0 is on its row, in the ordinary fonts.
+    EXPECT_EQ(screen.shownList()[2]->name, "N");
+    EXPECT_TRUE(screen.shownList()[2]->your);
     EXPECT_FALSE(screen.drawnSelected(2));
+    EXPECT_EQ(screen.shownList()[3]->name, "");
+}
+
+TEST_F(HiScoreStateTest, ALateAnswerKeepsTheRecordSetSinceItsRequest) {
+    open("Ann", 300, 0);
+    headless_.http->hold();
+    headless_.http->setAnswer({HttpFailure::none,
+                               "<ServerAnswer client_guid=\"G\">\r\n<RegistrationInfo>\r\n"
+                               "<Record guid=\"4\" score=\"300\" mode=\"0\" name=\"Ann\"/>\r\n"
+                               "</RegistrationInfo>\r\n</ServerAnswer>\r\n"});
+    state<HiScoreState>()->onAction("synchronize");
+    // The player leaves before the answer, plays, and sets a new record.
+    game().setState(std::make_unique<MenuState>(game()));
+    open("Bob", 500, 0);
+    headless_.http->release();
+    for (int frame = 0; frame < 1000 && HiScoreSync::instance()->syncRunning(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    update();
+    EXPECT_EQ(local(0)[0]->name, "Bob");
+    EXPECT_EQ(local(0)[0]->guid, 0);
+    EXPECT_EQ(local(0)[1]->name, "Ann");
+    EXPECT_EQ(local(0)[1]->guid, 4);
+    const std::string file = readFile("config/hiscore.xml");
+    EXPECT_NE(file.find("guid=\"0\" score=\"500\" mode=\"0\" name=\"Bob\""), std::string::npos) << file;
+    EXPECT_NE(file.find("guid=\"4\" score=\"300\" mode=\"0\" name=\"Ann\""), std::string::npos) << file;
+    HiScoreSync::destroy();
+    open("", HiScoreState::noScore, 0);
+    EXPECT_EQ(HiScoreSync::instance()->status(), "");
+    EXPECT_EQ(local(0)[0]->name, "Bob");
+    EXPECT_EQ(HiScoreSync::instance()->clientGuid(), "G");
+}
+
+TEST_F(HiScoreStateTest, AHiscoreFileThatCannotBeSavedSaysSoOnTheStatusLine) {
+    std::filesystem::remove(folder_ / "config/hiscore.xml");
+    open("Ann", 300, 0);
+    EXPECT_EQ(HiScoreSync::instance()->status(), "CANT SAVE HISCORES.");
+    EXPECT_NE(readFile("gamelog.log").find("Error:Cant open file ./config/hiscore.xml"), std::string::npos);
 }
 
 TEST_F(HiScoreStateTest, RowsRunFromZeroToTheListLengthWhileEntriesLast) {

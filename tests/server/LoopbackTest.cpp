@@ -197,37 +197,46 @@ TEST_F(LoopbackTest, ASilentServerNeitherHangsTheWorkerNorTheShutdown) {
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(5));
 }
 
-TEST_F(LoopbackTest, BrokenAnswersKeepTheTablesOrApplyWhatArrived) {
-    const std::string body =
+TEST_F(LoopbackTest, OnlyAWholeAnswerChangesTheTables) {
+    const std::string cut =
         "<ServerAnswer client_guid=\"T\">\r\n<Top100>\r\n<Record score=\"7\" mode=\"0\"/>\r\n";
+    const std::string whole = cut + "</Top100>\r\n</ServerAnswer>\r\n";
+    const std::string complete = "SYNCHRONIZATION COMPLETE.";
+    const std::string terminated = "CONNECTION TERMINATED BY REMOTE HOST.";
     struct Case {
         std::string reply;
-        std::string status;
+        std::string received;
+        std::string applied;
         std::string guid;
     };
     const std::vector<Case> cases = {
-        {"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + body, "SYNCHRONIZATION COMPLETE.", "T"},
-        {"not an HTTP answer\r\n", "CONNECTION TERMINATED BY REMOTE HOST.", ""},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 2000000\r\n\r\n" + std::string(2000000, '<'),
-         "CONNECTION TERMINATED BY REMOTE HOST.", ""},
-        {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n\x01\x02<<>>garbage", "SYNCHRONIZATION COMPLETE.", ""},
-        {"HTTP/1.1 500 Oops\r\nConnection: close\r\n\r\n" + body, "SYNCHRONIZATION COMPLETE.", "T"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + whole, terminated, terminated, ""},
+        {"not an HTTP answer\r\n", terminated, terminated, ""},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2000000\r\n\r\n" + std::string(2000000, '<'), terminated,
+         terminated, ""},
+        {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n\x01\x02<<>>garbage", complete,
+         "ERROR: UNREADABLE ANSWER.", ""},
+        {"HTTP/1.1 500 Oops\r\nConnection: close\r\n\r\n" + cut, complete, terminated, ""},
+        {"HTTP/1.1 500 Oops\r\nConnection: close\r\n\r\n" + whole, complete, complete, "T"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(whole.size()) + "\r\n\r\n" + whole, complete,
+         complete, "T"},
     };
     for (const Case& c : cases) {
         RawServer raw(c.reply);
         auto ann = client("a", raw.port());
         ASSERT_TRUE(finish(*ann));
-        EXPECT_EQ(ann->status(), c.status);
+        EXPECT_EQ(ann->status(), c.received) << c.reply.substr(0, 60);
         ann->applyAnswer();
+        EXPECT_EQ(ann->status(), c.applied) << c.reply.substr(0, 60);
         EXPECT_EQ(ann->clientGuid(), c.guid);
         EXPECT_EQ(ann->globalTable().entries(0)[0]->score, c.guid.empty() ? 0 : 7);
         EXPECT_EQ(ann->localTable().entries(0)[0]->score, 0);
     }
 }
 
-// An answer the server breaks off completes with what had arrived; one that brought nothing, stalled
-// or outgrew its bound fails.
-TEST_F(LoopbackTest, AnAnswerCutShortKeepsWhatArrived) {
+// An answer the server breaks off, one that stalls and one that outgrows its bound all fail: the
+// game applies only an answer that arrived whole.
+TEST_F(LoopbackTest, AnAnswerCutShortIsAFailure) {
     using Ending = RawServer::Ending;
     struct Case {
         std::string reply;
@@ -238,12 +247,13 @@ TEST_F(LoopbackTest, AnAnswerCutShortKeepsWhatArrived) {
     const std::string sized = "HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n";
     const std::string unsized = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
     const std::vector<Case> cases = {
-        {sized + "<ServerAnswer", Ending::close, HttpFailure::none, "<ServerAnswer"},
-        {unsized + "<ServerAnswer", Ending::reset, HttpFailure::none, "<ServerAnswer"},
+        {sized + "<ServerAnswer", Ending::close, HttpFailure::receive, ""},
+        {unsized + "<ServerAnswer", Ending::reset, HttpFailure::receive, ""},
         {sized, Ending::close, HttpFailure::receive, ""},
         {sized, Ending::reset, HttpFailure::receive, ""},
         {sized + "<ServerAnswer", Ending::hang, HttpFailure::receive, ""},
         {unsized + "<ServerAnswer client_guid=\"T\"/>", Ending::close, HttpFailure::receive, ""},
+        {unsized + "<ServerAnswer/>", Ending::close, HttpFailure::none, "<ServerAnswer/>"},
     };
     for (const Case& c : cases) {
         RawServer raw(c.reply, c.ending);

@@ -87,13 +87,6 @@ HttpFailure failureOf(CURLcode code, CURL* easy) {
     }
 }
 
-// The server broke the answer off after part of it had arrived. That part still completes the
-// exchange: the game applies an answer as far as it parses. A stall or an answer over its bound
-// ends with other codes and stays a failure.
-bool cutShortAfterData(CURLcode code, const Received& received) {
-    return (code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR) && !received.body.empty();
-}
-
 // How long a connected transfer has moved no byte in either direction.
 class Progress {
 public:
@@ -180,9 +173,6 @@ HttpAnswer CurlHttpClient::post(const HttpPost& request, const std::function<boo
     curl_multi_remove_handle(multi.get(), easy.get());
     if (stopped) {
         return {HttpFailure::stopped, {}};
-    }
-    if (cutShortAfterData(code, received)) {
-        code = CURLE_OK;
     }
     const HttpFailure failure = failureOf(code, easy.get());
     return {failure, failure == HttpFailure::none ? std::move(received.body) : std::string()};

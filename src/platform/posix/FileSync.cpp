@@ -1,10 +1,32 @@
 #include "platform/FileSync.h"
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace filesync {
 
 bool toDisk(std::FILE* file) {
-    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+    int result = 0;
+    do {
+        result = fsync(fileno(file));
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool folderToDisk(const std::string& folder) {
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    int result = 0;
+    do {
+        result = fsync(descriptor);
+    } while (result != 0 && errno == EINTR);
+    ::close(descriptor);
+    return result == 0;
 }
 
 } // namespace filesync
