@@ -1,8 +1,8 @@
 // Level generation per mode and the per-frame flood, the two pieces of puzzle work that run
 // while the player waits. Goals: a hard level in under 1 ms, a reflood in under 5 us.
+#include "base/Random.h"
 #include "game/Board.h"
 #include "game/BoardOwner.h"
-#include "game/Random.h"
 #include "io/FileSystem.h"
 #include "media/AnimationPlayer.h"
 #include <algorithm>
@@ -124,7 +124,7 @@ void BM_RefloodHardLevel(benchmark::State& state) {
     tileAnimations();
     SilentOwner owner;
     Random random(1);
-    Board board(owner, Board::hard, random);
+    Board board(owner, Mode::Hard, random);
     board.generate();
     const bool solved = state.range(0) != 0;
     const bool cold = state.range(1) != 0;

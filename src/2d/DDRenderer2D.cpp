@@ -1,11 +1,11 @@
 #include "2d/DDRenderer2D.h"
 #include "2d/DDSurface.h"
+#include "2d/SurfaceHolder.h"
 #include "2d/SystemFont.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
-#include "media/Image.h"
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -64,7 +64,7 @@ int DDRenderer2D::readChild(XmlReader& reader, const std::string& name) {
     return Serializable::readChild(reader, name);
 }
 
-Renderer::ImageToken DDRenderer2D::registerImage(Image& image) {
+Renderer::ImageToken DDRenderer2D::registerImage(SurfaceHolder& image) {
     const ImageToken token = nextToken++;
     images_.emplace_back(token, &image);
     return token;

@@ -21,7 +21,7 @@ public:
     void setAttribute(const std::string& name, const std::string& value) override;
     int readChild(XmlReader& reader, const std::string& name) override;
 
-    ImageToken registerImage(Image& image) override;
+    ImageToken registerImage(SurfaceHolder& image) override;
     void unregisterImage(ImageToken token) override;
     std::unique_ptr<Surface> createSurface(std::int32_t width, std::int32_t height,
                                            const std::uint8_t* pixels, std::int32_t pitch) override;
@@ -58,7 +58,7 @@ private:
 
     Display& display_;
     std::vector<std::uint32_t> backBuffer_;
-    std::vector<std::pair<ImageToken, Image*>> images_;
+    std::vector<std::pair<ImageToken, SurfaceHolder*>> images_;
     bool windowed_ = true;
     std::vector<Rect> clipStack_;
     std::int32_t penStyle_ = 0;

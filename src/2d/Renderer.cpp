@@ -1,41 +1,32 @@
 #include "2d/Renderer.h"
-#include "2d/DDRenderer2D.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include <stdexcept>
 
 namespace {
-// The display is declared first so that it outlives the renderer drawing into it.
-struct Installed {
-    HeadlessDisplay fallbackDisplay;
-    std::unique_ptr<Renderer> renderer;
-};
-
-Installed& installed() {
-    static Installed instance;
-    return instance;
+std::unique_ptr<Renderer>& installed() {
+    static std::unique_ptr<Renderer> renderer;
+    return renderer;
 }
 } // namespace
 
 Renderer& Renderer::instance() {
-    Installed& current = installed();
-    if (!current.renderer) {
-        current.renderer = std::make_unique<DDRenderer2D>(current.fallbackDisplay);
+    if (!installed()) {
+        throw std::logic_error("no renderer is installed");
     }
-    return *current.renderer;
+    return *installed();
 }
 
 Renderer* Renderer::existing() {
-    return installed().renderer.get();
+    return installed().get();
 }
 
 Renderer& Renderer::install(std::unique_ptr<Renderer> renderer) {
-    Installed& current = installed();
-    current.renderer.reset();
-    current.renderer = std::move(renderer);
-    return *current.renderer;
+    installed().reset();
+    installed() = std::move(renderer);
+    return *installed();
 }
 
 void Renderer::destroy() {
-    installed().renderer.reset();
+    installed().reset();
 }
 
 bool Renderer::reservedQuery(std::int32_t, std::int32_t, std::int32_t) {

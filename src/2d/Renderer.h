@@ -1,15 +1,15 @@
 #pragma once
-#include "2d/Colour.h"
-#include "2d/Point.h"
-#include "2d/Rect.h"
 #include "2d/Surface.h"
+#include "base/Colour.h"
+#include "base/Point.h"
+#include "base/Rect.h"
 #include "io/Serializable.h"
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-class Image;
+class SurfaceHolder;
 
 // The process-wide 2D drawing interface over a 640 x 480 picture, origin top-left, y downwards.
 // Reached through Renderer::instance(); tests install their own with Renderer::install().
@@ -22,18 +22,18 @@ public:
     // createSurface refuses pictures wider or higher than this.
     static constexpr std::int32_t largestSurfaceSide = 4096;
 
-    // The installed renderer. Created on first use when none is installed: a DDRenderer2D over
-    // a headless display (the application installs the real one at start-up).
+    // The installed renderer; the application installs it at start-up, before anything draws.
+    // Throws std::logic_error when none is installed.
     static Renderer& instance();
     // The installed renderer or none; never creates one.
     static Renderer* existing();
     // Replaces (and destroys) the installed renderer; returns the new one.
     static Renderer& install(std::unique_ptr<Renderer> renderer);
-    // Destroys the installed renderer; the next instance() creates a new one.
+    // Destroys the installed renderer.
     static void destroy();
 
-    // Appends the image to the list the renderer rebuilds after a display switch or a loss.
-    virtual ImageToken registerImage(Image& image) = 0;
+    // Appends the holder to the list the renderer rebuilds after a display switch or a loss.
+    virtual ImageToken registerImage(SurfaceHolder& image) = 0;
     // Removes that entry; an unknown token is ignored.
     virtual void unregisterImage(ImageToken token) = 0;
     // A keyed surface holding a copy of width x height pixels of 3 bytes (blue, green, red);

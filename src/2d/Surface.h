@@ -1,7 +1,7 @@
 #pragma once
-#include "2d/Colour.h"
-#include "2d/Point.h"
-#include "2d/Rect.h"
+#include "base/Colour.h"
+#include "base/Point.h"
+#include "base/Rect.h"
 #include <cstdint>
 
 // A picture made by the Renderer's createSurface, already in the back buffer's pixel format and

@@ -1,8 +1,8 @@
 #include "application/Application.h"
-#include "application/SdlApplication.h"
+#include "application/WindowShell.h"
 #include "platform/Platform.h"
 
-Application::Application(Platform& platform) : shell_(std::make_unique<SdlApplication>(*this, platform)) {}
+Application::Application(Platform& platform) : shell_(std::make_unique<WindowShell>(*this, platform)) {}
 
 Application::~Application() = default;
 
@@ -14,7 +14,7 @@ void Application::beforeRun() {}
 void Application::mouseLeft() {}
 
 int Application::run() {
-    if (shell_->startFailure() != SdlApplication::StartFailure::None) {
+    if (shell_->startFailure() != WindowShell::StartFailure::None) {
         return shell_->exitStatus();
     }
     beforeRun();

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-class SdlApplication;
+class WindowShell;
 struct Platform;
 
 // The program as the window shell sees it: a frame tick, the close question and the pointer
@@ -25,9 +25,9 @@ public:
     void requestQuit();
     bool quitRequested() const { return quitRequested_; }
 
-    SdlApplication& shell() { return *shell_; }
+    WindowShell& shell() { return *shell_; }
 
 private:
-    std::unique_ptr<SdlApplication> shell_;
+    std::unique_ptr<WindowShell> shell_;
     bool quitRequested_ = false;
 };

@@ -1,6 +1,6 @@
 #include "application/FrameTimer.h"
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
-#include "platform/posix/SteadyClock.h"
 
 namespace {
 
@@ -19,22 +19,16 @@ TimerValues& values() {
     return timer;
 }
 
-Clock& clockInUse() {
-    static SteadyClock realClock;
-    TimerValues& timer = values();
-    return timer.clock ? *timer.clock : realClock;
-}
-
 void startOnFirstUse() {
     TimerValues& timer = values();
-    if (timer.started) {
+    if (timer.started || timer.clock == nullptr) {
         return;
     }
-    timer.frequency = clockInUse().frequency();
+    timer.frequency = timer.clock->frequency();
     if (timer.frequency <= 0 && timer.desktop) {
         timer.desktop->showMessageBox("Perfomance counter does not exists", "");
     }
-    timer.lastCount = clockInUse().counter();
+    timer.lastCount = timer.clock->counter();
     timer.started = true;
 }
 
@@ -53,11 +47,11 @@ void FrameTimer::reset() {
 void FrameTimer::tick() {
     startOnFirstUse();
     TimerValues& timer = values();
-    if (timer.halted) {
+    if (timer.halted || !timer.started) {
         timer.step = 0.0f;
         return;
     }
-    const std::int64_t now = clockInUse().counter();
+    const std::int64_t now = timer.clock->counter();
     if (timer.frequency > 0) {
         timer.step = static_cast<float>(static_cast<double>(now - timer.lastCount) /
                                         static_cast<double>(timer.frequency));

@@ -8,8 +8,8 @@ class Desktop;
 // its dt. Process-wide: one set of values, set up on first use.
 class FrameTimer {
 public:
-    // The clock to measure with and where to report a missing counter; defaults are the real
-    // steady clock and no report. Takes effect at the next first use.
+    // The clock to measure with and where to report a missing counter. Takes effect at the next
+    // first use; without a clock the timer measures nothing and every step is 0.
     static void install(Clock* clock, Desktop* desktop);
     // Starts measuring (the first use reads the counter).
     static void reset();

@@ -1,12 +1,12 @@
 #include "application/GameApp.h"
 #include "2d/Renderer.h"
 #include "application/Application.h"
+#include "application/FrontEnd.h"
 #include "application/State.h"
 #include "audio/SoundChannel.h"
 #include "audio/SoundPlayer.h"
 #include "media/PreloadCache.h"
 #include "platform/Platform.h"
-#include "screens/LoadingState.h"
 #include <algorithm>
 
 namespace {
@@ -14,12 +14,13 @@ constexpr int volumeStep = 10;
 constexpr int centrePan = 128;
 } // namespace
 
-GameApp::GameApp(Application& application, Platform& platform)
-    : application_(application), platform_(platform), soundPlayer_(std::make_unique<SoundPlayer>()) {
+GameApp::GameApp(Application& application, Platform& platform, FrontEnd& frontEnd)
+    : application_(application), platform_(platform), frontEnd_(frontEnd),
+      soundPlayer_(std::make_unique<SoundPlayer>()) {
     // Held for the whole run so that turning tiles never waits for a load.
     turnLeft_ = "turn_l";
     turnRight_ = "turn_r";
-    state_ = std::make_unique<LoadingState>(*this);
+    state_ = frontEnd_.first(*this);
 }
 
 GameApp::~GameApp() {

@@ -1,6 +1,6 @@
 #pragma once
-#include "2d/Point.h"
 #include "audio/Sample.h"
+#include "base/Point.h"
 #include "input/KeyListener.h"
 #include "input/MouseListener.h"
 #include "media/AnimationPlayer.h"
@@ -12,6 +12,7 @@
 class Application;
 class Clock;
 class Desktop;
+class FrontEnd;
 class HttpClient;
 class SoundChannel;
 class SoundPlayer;
@@ -22,8 +23,8 @@ struct Platform;
 // and the game's own pointer. Hears every key and mouse event and passes them to the screen.
 class GameApp : public MouseListener, public KeyListener {
 public:
-    // Starts with the loading screen.
-    GameApp(Application& application, Platform& platform);
+    // Starts with the front end's first screen.
+    GameApp(Application& application, Platform& platform, FrontEnd& frontEnd);
     ~GameApp() override;
 
     // Destroys the current screen and makes the given one current. Screens call it as the last
@@ -43,6 +44,8 @@ public:
     Clock& clock();
     // The hiscore exchange's connection to its server.
     HttpClient& http();
+    // The screens outside a game.
+    FrontEnd& frontEnd() { return frontEnd_; }
 
     bool mayClose();
     void update(float dt);
@@ -73,6 +76,7 @@ private:
 
     Application& application_;
     Platform& platform_;
+    FrontEnd& frontEnd_;
     bool cursorShown_ = true;
     ResourceHandle<Sample> turnLeft_;
     ResourceHandle<Sample> turnRight_;

@@ -1,8 +1,9 @@
 #include "application/MainApplication.h"
 #include "2d/DDRenderer2D.h"
 #include "application/FrameTimer.h"
+#include "application/FrontEnd.h"
 #include "application/GameApp.h"
-#include "application/SdlApplication.h"
+#include "application/WindowShell.h"
 #include "audio/SoundDevice.h"
 #include "hiscores/HiScoreSync.h"
 #include "input/InputDispatcher.h"
@@ -14,8 +15,9 @@ namespace {
 constexpr AudioFormat deviceFormat{44100, 2, 16};
 }
 
-MainApplication::MainApplication(Platform& platform) : Application(platform) {
-    if (shell().startFailure() != SdlApplication::StartFailure::None) {
+MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> frontEnd)
+    : Application(platform), frontEnd_(std::move(frontEnd)) {
+    if (shell().startFailure() != WindowShell::StartFailure::None) {
         return;
     }
     const auto mixing = platform.mixingByCaller ? SoundDevice::Mixing::Manual : SoundDevice::Mixing::Thread;
@@ -26,7 +28,7 @@ MainApplication::MainApplication(Platform& platform) : Application(platform) {
     }
     display_ = platform.makeDisplay();
     Renderer::install(std::make_unique<DDRenderer2D>(*display_));
-    game_ = std::make_unique<GameApp>(*this, platform);
+    game_ = std::make_unique<GameApp>(*this, platform, *frontEnd_);
     FrameTimer::install(platform.clock.get(), platform.desktop.get());
     FrameTimer::reset();
 }
@@ -35,7 +37,7 @@ MainApplication::~MainApplication() {
     if (!game_) {
         // A second copy leaves the running copy's log alone; a copy without a window closes
         // the log it wrote its reason to.
-        if (shell().startFailure() == SdlApplication::StartFailure::NoWindow) {
+        if (shell().startFailure() == WindowShell::StartFailure::NoWindow) {
             Logger::shutdown();
         }
         return;

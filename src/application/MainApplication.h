@@ -3,13 +3,15 @@
 #include <memory>
 
 class Display;
+class FrontEnd;
 class GameApp;
 
 // The program: creates the services in a fixed order around the game, ticks one frame at a time
 // and tears everything down in the reverse of what the services need.
 class MainApplication : public Application {
 public:
-    explicit MainApplication(Platform& platform);
+    // The front end gives the first screen and the screens a game leads to.
+    MainApplication(Platform& platform, std::unique_ptr<FrontEnd> frontEnd);
     ~MainApplication() override;
 
     bool mayClose() override;
@@ -21,6 +23,7 @@ public:
     GameApp* game() { return game_.get(); }
 
 private:
+    std::unique_ptr<FrontEnd> frontEnd_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<GameApp> game_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "audio/AudioFormat.h"
+#include "base/AudioFormat.h"
 #include <cstdint>
 #include <string>
 #include <vector>

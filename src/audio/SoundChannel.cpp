@@ -1,6 +1,6 @@
 #include "audio/SoundChannel.h"
-#include "audio/CriticalSection.h"
 #include "audio/SoundDevice.h"
+#include "base/CriticalSection.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
-#include "audio/AudioFormat.h"
 #include "audio/FormatConverter.h"
 #include "audio/SoundSource.h"
+#include "base/AudioFormat.h"
 #include "platform/AudioBuffer.h"
 #include <cstdint>
 #include <deque>

@@ -1,7 +1,7 @@
 #pragma once
-#include "audio/AudioFormat.h"
-#include "audio/CriticalSection.h"
-#include "audio/Thread.h"
+#include "base/AudioFormat.h"
+#include "base/CriticalSection.h"
+#include "base/Thread.h"
 #include <memory>
 #include <vector>
 

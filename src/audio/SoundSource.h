@@ -1,5 +1,5 @@
 #pragma once
-#include "audio/AudioFormat.h"
+#include "base/AudioFormat.h"
 #include <cstdint>
 
 // Something a sound channel plays: a sample in memory or a decoded stream. Frames are written

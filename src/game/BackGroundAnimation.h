@@ -1,5 +1,5 @@
 #pragma once
-#include "2d/Point.h"
+#include "base/Point.h"
 #include "io/Serializable.h"
 #include "media/AnimationPlayer.h"
 #include <memory>

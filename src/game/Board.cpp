@@ -1,6 +1,6 @@
 #include "game/Board.h"
+#include "base/Random.h"
 #include "game/BoardOwner.h"
-#include "game/Random.h"
 
 namespace {
 
@@ -22,11 +22,11 @@ struct Window {
     std::int32_t last;
 };
 
-Window windowOf(std::int32_t mode) {
+Window windowOf(Mode mode) {
     switch (mode) {
-    case Board::easy:
+    case Mode::Easy:
         return {5, 9};
-    case Board::normal:
+    case Mode::Normal:
         return {2, 12};
     default:
         return {0, Board::size - 1};
@@ -35,8 +35,7 @@ Window windowOf(std::int32_t mode) {
 
 } // namespace
 
-Board::Board(BoardOwner& owner, std::int32_t mode, Random& random)
-    : owner_(owner), random_(random), mode_(mode) {
+Board::Board(BoardOwner& owner, Mode mode, Random& random) : owner_(owner), random_(random), mode_(mode) {
     grid_.reserve(static_cast<std::size_t>(size) * size);
     for (std::int32_t row = 0; row < size; ++row) {
         for (std::int32_t column = 0; column < size; ++column) {
@@ -52,19 +51,20 @@ Board::Board(BoardOwner& owner, std::int32_t mode, Random& random)
 
 Board::~Board() = default;
 
-std::int32_t Board::minimumTiles(std::int32_t mode) {
+std::int32_t Board::minimumTiles(Mode mode) {
     switch (mode) {
-    case easy:
+    case Mode::Easy:
         return 15;
-    case normal:
+    case Mode::Normal:
         return 80;
-    case hard:
+    case Mode::Hard:
         return 160;
-    default:
-        // Wrapped growth fills the grid far more: first attempts place 212 to 223 tiles in nine
-        // of ten seeds, and all but 0.2 % place more than 200.
-        return 200;
+    case Mode::Expert:
+        break;
     }
+    // Wrapped growth fills the grid far more: first attempts place 212 to 223 tiles in nine of
+    // ten seeds, and all but 0.2 % place more than 200.
+    return 200;
 }
 
 void Board::generate() {
@@ -276,7 +276,7 @@ Board::Cell Board::neighbour(Cell cell, std::int32_t side) const {
 }
 
 Board::Cell Board::normalised(Cell cell) const {
-    if (mode_ == expert) {
+    if (mode_ == Mode::Expert) {
         return {wrapIntoGrid(cell.column), wrapIntoGrid(cell.row)};
     }
     return cell;

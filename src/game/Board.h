@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Mode.h"
 #include "game/LevelScore.h"
 #include "game/Tile.h"
 #include <array>
@@ -16,10 +17,6 @@ class Random;
 class Board {
 public:
     static constexpr std::int32_t size = 15;
-    static constexpr std::int32_t easy = 0;
-    static constexpr std::int32_t normal = 1;
-    static constexpr std::int32_t hard = 2;
-    static constexpr std::int32_t expert = 3;
 
     struct Cell {
         std::int32_t column;
@@ -27,7 +24,7 @@ public:
     };
 
     // Builds the grid of empty tiles; the first level comes with the first generate().
-    Board(BoardOwner& owner, std::int32_t mode, Random& random);
+    Board(BoardOwner& owner, Mode mode, Random& random);
     ~Board();
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
@@ -57,7 +54,7 @@ public:
     void countRotation() { ++rotationsMade_; }
 
     // A level is accepted when it places more tiles than this.
-    static std::int32_t minimumTiles(std::int32_t mode);
+    static std::int32_t minimumTiles(Mode mode);
     // The cell across a side. Expert mode wraps it around the edges; otherwise it may lie
     // outside the grid.
     Cell neighbour(Cell cell, std::int32_t side) const;
@@ -65,7 +62,7 @@ public:
 
     Tile& tile(std::int32_t column, std::int32_t row) { return *grid_[index(column, row)]; }
     const Tile& tile(std::int32_t column, std::int32_t row) const { return *grid_[index(column, row)]; }
-    std::int32_t mode() const { return mode_; }
+    Mode mode() const { return mode_; }
     std::int32_t sourceColumn() const { return sourceColumn_; }
     std::int32_t sourceRow() const { return sourceRow_; }
     std::int32_t rotationsMade() const { return rotationsMade_; }
@@ -99,7 +96,7 @@ private:
 
     BoardOwner& owner_;
     Random& random_;
-    std::int32_t mode_;
+    Mode mode_;
     std::vector<std::unique_ptr<Tile>> grid_;
     // One flag per cell, by index: claimed cells while generating, visited cells while flooding.
     std::array<bool, size * size> used_{};

@@ -1,23 +1,24 @@
 #include "game/Engine.h"
 #include "2d/Renderer.h"
-#include "application/EngineScreen.h"
 #include "application/GameApp.h"
+#include "base/Random.h"
 #include "game/EngineConfirmation.h"
 #include "game/EngineGiveup.h"
 #include "game/EngineHelp.h"
 #include "game/EnginePlaying.h"
-#include "game/Random.h"
+#include "game/EngineScreen.h"
 #include "game/Tile.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
+#include "platform/Clock.h"
 #include <algorithm>
 #include <cstdio>
 
-Engine::Engine(GameApp& game, std::int32_t mode) : game_(game), mode_(mode) {
+Engine::Engine(GameApp& game, Mode mode) : game_(game), mode_(mode) {
     XmlReader::load("Engine.xml", *this);
     push(std::make_unique<EnginePlaying>(*this));
     board_ = std::make_unique<Board>(*this, mode, Random::process());
-    Random::process().seedWithTime(game.clock());
+    Random::process().seedWithTime(game.clock().secondsNow());
     board_->generate();
 }
 

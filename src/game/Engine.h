@@ -1,6 +1,6 @@
 #pragma once
-#include "2d/Point.h"
-#include "2d/Rect.h"
+#include "base/Point.h"
+#include "base/Rect.h"
 #include "game/BackGroundAnimation.h"
 #include "game/Board.h"
 #include "game/BoardOwner.h"
@@ -22,7 +22,7 @@ class Engine : public Serializable, public BoardOwner {
 public:
     // Reads "Engine.xml", pushes the playing screen, then builds and generates the first level
     // (which starts the game's music).
-    Engine(GameApp& game, std::int32_t mode);
+    Engine(GameApp& game, Mode mode);
     // Tiles first, then the background animations, the screens bottom to top, the fonts.
     ~Engine() override;
     Engine(const Engine&) = delete;
@@ -73,7 +73,7 @@ public:
     Board& board() { return *board_; }
     const Board& board() const { return *board_; }
     GameApp& game() { return game_; }
-    std::int32_t mode() const { return mode_; }
+    Mode mode() const { return mode_; }
     bool showBackground() const { return showBackground_; }
     void toggleBackground() { showBackground_ = !showBackground_; }
     const std::string& musicName() const { return musicName_; }
@@ -103,7 +103,7 @@ private:
     std::vector<std::unique_ptr<BackGroundAnimation>> backgrounds_;
     std::string musicName_;
     std::vector<std::unique_ptr<EngineScreen>> screens_;
-    std::int32_t mode_;
+    Mode mode_;
     std::unique_ptr<Board> board_;
     FontHandle joinedFont_;
     FontHandle timeFont_;

@@ -7,7 +7,6 @@
 #include "hiscores/HiScoreSync.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
-#include "screens/HiScoreState.h"
 #include <string>
 
 namespace {
@@ -83,13 +82,14 @@ bool EngineBlossom::transfer() {
 }
 
 void EngineBlossom::checkHiScore() {
-    const std::int32_t mode = engine().mode();
+    const Mode mode = engine().mode();
     // Expert mode has no hiscore table: a name entered there could not be stored.
-    if (mode < 0 || mode >= HiScoreState::tableModes) {
+    if (!modes::hasTable(mode)) {
         return;
     }
-    HiScoreSync& sync = HiScoreState::loadTables(engine().game());
-    if (total_ > sync.lowestLocalScore(static_cast<std::uint32_t>(mode))) {
+    GameApp& game = engine().game();
+    HiScoreSync& sync = HiScoreSync::loadTables(game.http(), game.clock());
+    if (total_ > sync.lowestLocalScore(modes::table(mode))) {
         engine().push(std::make_unique<EngineBlossomHS>(engine(), total_, mode));
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include "2d/Point.h"
-#include "2d/Rect.h"
-#include "application/EngineScreen.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "game/EngineScreen.h"
 #include "game/LevelScore.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"

@@ -1,12 +1,13 @@
 #include "game/EngineBlossomHS.h"
 #include "2d/Renderer.h"
+#include "application/FrontEnd.h"
 #include "application/GameApp.h"
+#include "application/State.h"
 #include "game/Engine.h"
 #include "io/FileSystem.h"
 #include "io/Stream.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
-#include "screens/HiScoreState.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool strictlyInside(const Rect& rect, Point point) {
 
 } // namespace
 
-EngineBlossomHS::EngineBlossomHS(Engine& engine, std::int32_t score, std::int32_t mode)
+EngineBlossomHS::EngineBlossomHS(Engine& engine, std::int32_t score, Mode mode)
     : EngineScreen(engine, "EngineBlossomHS"), score_(score), mode_(mode) {
     engine.game().playSound("blossom_hs");
     XmlReader::load("EngineBlossomHS.xml", *this);
@@ -148,6 +149,6 @@ void EngineBlossomHS::confirm() {
     saveDefaults();
     GameApp& game = engine().game();
     // Ends the game: this screen is destroyed inside the call.
-    game.setState(std::make_unique<HiScoreState>(game, texts_[nameField], texts_[emailField],
-                                                 texts_[countryField], score_, mode_, false));
+    game.setState(game.frontEnd().hiScoresAfterGame(
+        game, NewResult{texts_[nameField], texts_[emailField], texts_[countryField], score_, mode_}));
 }

@@ -1,7 +1,8 @@
 #pragma once
-#include "2d/Point.h"
-#include "2d/Rect.h"
-#include "application/EngineScreen.h"
+#include "base/Mode.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "game/EngineScreen.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
 #include <array>
@@ -18,7 +19,7 @@ public:
 
     // Plays "blossom_hs", reads "EngineBlossomHS.xml", then the defaults
     // "EngineBlossomHSDefault.xml".
-    EngineBlossomHS(Engine& engine, std::int32_t score, std::int32_t mode);
+    EngineBlossomHS(Engine& engine, std::int32_t score, Mode mode);
 
     void setAttribute(const std::string& name, const std::string& value) override;
     int readChild(XmlReader& reader, const std::string& name) override;
@@ -60,7 +61,7 @@ private:
     std::array<Rect, fieldCount> rects_{};
     Point animationPosition_;
     std::int32_t score_;
-    std::int32_t mode_;
+    Mode mode_;
     float caretTime_ = 0.0f;
     Field active_ = nameField;
 };

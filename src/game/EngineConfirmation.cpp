@@ -1,8 +1,9 @@
 #include "game/EngineConfirmation.h"
+#include "application/FrontEnd.h"
 #include "application/GameApp.h"
+#include "application/State.h"
 #include "game/Engine.h"
 #include "io/XmlReader.h"
-#include "screens/MenuState.h"
 
 EngineConfirmation::EngineConfirmation(Engine& engine, GameApp& game, std::string text)
     : EngineOverlay(engine, baseName(text), "EngineConfirmation"), game_(game), text_(std::move(text)) {
@@ -47,7 +48,7 @@ void EngineConfirmation::onAction(const std::string& action) {
 
 void EngineConfirmation::confirm() {
     if (text_ == "menu") {
-        game_.setState(std::make_unique<MenuState>(game_));
+        game_.setState(game_.frontEnd().menu(game_));
     } else if (text_ == "exit") {
         game_.quit();
     }

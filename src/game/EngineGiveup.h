@@ -1,6 +1,6 @@
 #pragma once
-#include "application/EngineScreen.h"
 #include "game/Board.h"
+#include "game/EngineScreen.h"
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-#include "2d/Point.h"
-#include "application/EngineScreen.h"
+#include "base/Point.h"
+#include "game/EngineScreen.h"
 #include "media/AnimationPlayer.h"
 #include <memory>
 #include <string>

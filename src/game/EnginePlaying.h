@@ -1,5 +1,5 @@
 #pragma once
-#include "application/EngineScreen.h"
+#include "game/EngineScreen.h"
 
 // The screen on which the level is played: the board and the HUD, tile turns by mouse, the clock,
 // and the keys and buttons for a new level, help, giving up, the menu, quitting, the turn speed

@@ -1,7 +1,7 @@
 #include "game/GameState.h"
 #include "game/Engine.h"
 
-GameState::GameState(GameApp& game, std::int32_t mode) : State(game) {
+GameState::GameState(GameApp& game, Mode mode) : State(game) {
     back_ = "back";
     engine_ = std::make_unique<Engine>(game, mode);
 }

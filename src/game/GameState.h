@@ -1,5 +1,6 @@
 #pragma once
 #include "application/State.h"
+#include "base/Mode.h"
 #include "media/AnimationPlayer.h"
 #include <cstdint>
 #include <memory>
@@ -9,8 +10,7 @@ class Engine;
 // A game in progress as a top-level screen: the "back" picture with the engine drawn over it.
 class GameState : public State {
 public:
-    // mode: 0 easy, 1 normal, 2 hard, 3 expert.
-    GameState(GameApp& game, std::int32_t mode);
+    GameState(GameApp& game, Mode mode);
     // Releases the picture, then ends the game with its board and screens.
     ~GameState() override;
 

@@ -17,17 +17,18 @@ std::int32_t truncateToInt32(double value) {
 
 } // namespace
 
-std::int32_t LevelScore::scale(std::int32_t mode) {
+std::int32_t LevelScore::scale(Mode mode) {
     switch (mode) {
-    case 0:
+    case Mode::Easy:
         return 50000;
-    case 1:
+    case Mode::Normal:
         return 500000;
-    case 2:
+    case Mode::Hard:
         return 5000000;
-    default:
-        return 1000;
+    case Mode::Expert:
+        break;
     }
+    return 1000;
 }
 
 std::int32_t LevelScore::layoutBonusAt(std::int32_t timeBudget, float elapsed) {
@@ -36,8 +37,8 @@ std::int32_t LevelScore::layoutBonusAt(std::int32_t timeBudget, float elapsed) {
     return truncateToInt32(static_cast<double>(timeBudget) * std::exp(-0.001 * seconds));
 }
 
-LevelScore LevelScore::compute(std::int32_t mode, std::int32_t layoutBonus, float elapsed,
-                               std::int32_t rotationsMade, std::int32_t minimalRotations) {
+LevelScore LevelScore::compute(Mode mode, std::int32_t layoutBonus, float elapsed, std::int32_t rotationsMade,
+                               std::int32_t minimalRotations) {
     const double k = scale(mode);
     const double seconds =
         std::isnan(elapsed) ? shortestElapsed : std::max(static_cast<double>(elapsed), shortestElapsed);

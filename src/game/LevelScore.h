@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Mode.h"
 #include <cstdint>
 
 // The three bonuses of a solved level and their sum. Every value stays inside the 32-bit range,
@@ -13,10 +14,10 @@ struct LevelScore {
     // before the clock ran still scores a finite bonus.
     static constexpr double shortestElapsed = 0.01;
 
-    // K of the bonus formulas: easy 0, normal 1, hard 2, anything else (expert).
-    static std::int32_t scale(std::int32_t mode);
+    // K of the bonus formulas.
+    static std::int32_t scale(Mode mode);
     // The score that shrinks with time: timeBudget x e^(-0.001 x elapsed), truncated.
     static std::int32_t layoutBonusAt(std::int32_t timeBudget, float elapsed);
-    static LevelScore compute(std::int32_t mode, std::int32_t layoutBonus, float elapsed,
-                              std::int32_t rotationsMade, std::int32_t minimalRotations);
+    static LevelScore compute(Mode mode, std::int32_t layoutBonus, float elapsed, std::int32_t rotationsMade,
+                              std::int32_t minimalRotations);
 };

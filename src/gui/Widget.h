@@ -1,6 +1,6 @@
 #pragma once
-#include "2d/Point.h"
-#include "2d/Rect.h"
+#include "base/Point.h"
+#include "base/Rect.h"
 #include "io/Serializable.h"
 #include <string>
 

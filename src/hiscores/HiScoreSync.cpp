@@ -1,5 +1,5 @@
 #include "hiscores/HiScoreSync.h"
-#include "game/Random.h"
+#include "base/Random.h"
 #include "io/FileSystem.h"
 #include "io/MemoryStream.h"
 #include "io/Values.h"
@@ -99,9 +99,16 @@ HiScoreSync& HiScoreSync::create(HttpClient& http, Clock& clock) {
     auto& sync = processWide();
     if (!sync) {
         sync = std::make_unique<HiScoreSync>(http, clock, HiScoreServerSettings::load());
-        sync->setProductId(2);
+        sync->setProductId(hiscoreprotocol::productId);
     }
     return *sync;
+}
+
+HiScoreSync& HiScoreSync::loadTables(HttpClient& http, Clock& clock) {
+    HiScoreSync& sync = create(http, clock);
+    sync.loadLocal(localFile);
+    sync.loadGlobal(globalFile);
+    return sync;
 }
 
 void HiScoreSync::destroy() {
@@ -110,11 +117,11 @@ void HiScoreSync::destroy() {
 
 void HiScoreSync::writeInstalledFiles(const std::string& folder) {
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    HiScoreTable table(3, 10);
-    saveTo(FileSystem::openPath(prefix + "hiscore.xml", "create"),
+    HiScoreTable table(hiscoreprotocol::numModes, hiscoreprotocol::maxLength);
+    saveTo(FileSystem::openPath(prefix + localFile, "create"),
            [&](XmlWriter& writer) { writeLocalDocument(writer, table, {}); });
     table.reset(true);
-    saveTo(FileSystem::openPath(prefix + "hiscore_global.xml", "create"),
+    saveTo(FileSystem::openPath(prefix + globalFile, "create"),
            [&](XmlWriter& writer) { writeGlobalDocument(writer, table); });
 }
 

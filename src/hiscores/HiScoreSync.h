@@ -1,6 +1,7 @@
 #pragma once
-#include "audio/CriticalSection.h"
-#include "audio/Thread.h"
+#include "base/CriticalSection.h"
+#include "base/Thread.h"
+#include "hiscores/HiScoreProtocol.h"
 #include "hiscores/HiScoreServerSettings.h"
 #include "hiscores/HiScoreTable.h"
 #include "io/Serializable.h"
@@ -20,9 +21,13 @@ class Stream;
 // worker, which shares only the request, the answer, the status line and the completion flag.
 class HiScoreSync : public Serializable, private Thread {
 public:
+    static constexpr const char* localFile = "hiscore.xml";
+    static constexpr const char* globalFile = "hiscore_global.xml";
+
     HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server,
-                std::string requestPath = "/hiscore/hs_sync.php", std::uint32_t numModes = 3,
-                std::uint32_t maxLength = 10);
+                std::string requestPath = hiscoreprotocol::requestPath,
+                std::uint32_t numModes = hiscoreprotocol::numModes,
+                std::uint32_t maxLength = hiscoreprotocol::maxLength);
     // Stops a running exchange and waits for the worker.
     ~HiScoreSync() override;
 
@@ -30,6 +35,9 @@ public:
     static HiScoreSync* instance();
     // Makes the process-wide object (server from "HiScoreSync.xml", product id 2) unless it exists.
     static HiScoreSync& create(HttpClient& http, Clock& clock);
+    // Makes the process-wide object if needed and loads both hiscore files into it, as every
+    // hiscore screen does when it is built and the end of a level does before it compares.
+    static HiScoreSync& loadTables(HttpClient& http, Clock& clock);
     // Ends the process-wide object (at shutdown, and between tests).
     static void destroy();
     // Writes the installed blank "hiscore.xml" (with its valid checksum) and "hiscore_global.xml"
@@ -123,12 +131,12 @@ private:
     Clock& clock_;
     HiScoreServerSettings server_;
     std::string requestPath_;
-    std::string localFileName_ = "hiscore.xml";
-    std::string globalFileName_ = "hiscore_global.xml";
+    std::string localFileName_ = localFile;
+    std::string globalFileName_ = globalFile;
     std::string clientGuid_;
     HiScoreTable local_;
     HiScoreTable global_;
-    std::uint32_t productId_ = 2;
+    std::uint32_t productId_ = hiscoreprotocol::productId;
     Source source_ = Source::localFile;
     Target readTarget_ = Target::local;
     std::string storedChecksum_;

@@ -1,6 +1,6 @@
 #pragma once
-#include "2d/Point.h"
-#include "input/MouseEventKind.h"
+#include "base/MouseEventKind.h"
+#include "base/Point.h"
 #include <list>
 #include <memory>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "2d/Point.h"
+#include "base/Point.h"
 #include <string>
 
 // Receives mouse events in window-client pixels. Registers itself with the input dispatcher on

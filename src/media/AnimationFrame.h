@@ -1,5 +1,5 @@
 #pragma once
-#include "2d/Point.h"
+#include "base/Point.h"
 #include "io/Serializable.h"
 
 // One "Frame" element of an animation file while it is read: only carries the frame's

@@ -1,5 +1,5 @@
 #pragma once
-#include "2d/Rect.h"
+#include "base/Rect.h"
 #include "io/Serializable.h"
 #include "media/Image.h"
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-#include "2d/Rect.h"
+#include "base/Rect.h"
 #include "media/ResourceHandle.h"
 #include <cstdint>
 #include <string>

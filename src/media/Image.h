@@ -1,7 +1,8 @@
 #pragma once
-#include "2d/Rect.h"
 #include "2d/Renderer.h"
 #include "2d/Surface.h"
+#include "2d/SurfaceHolder.h"
+#include "base/Rect.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,10 +14,10 @@ class Bitmap;
 // One ".bmp" picture cut into rectangles, with one surface per distinct rectangle. Registered
 // with the Renderer for its whole life, which may drop and rebuild the surfaces at any time:
 // fetch them through frameSurface each time you draw.
-class Image {
+class Image : public SurfaceHolder {
 public:
     Image();
-    ~Image();
+    ~Image() override;
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
@@ -27,9 +28,9 @@ public:
     void addRect(const Rect& rect);
     // Reads the picture and appends one surface (or none) per rectangle. A file that does not
     // open, a name without ".bmp" or a picture the decoder refuses gives no surfaces.
-    void load();
+    void load() override;
     // Destroys every surface; name, rectangles and frames stay.
-    void releaseSurfaces();
+    void releaseSurfaces() override;
     void reload();
 
     std::size_t frameCount() const { return frames_.size(); }

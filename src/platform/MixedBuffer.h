@@ -1,5 +1,5 @@
 #pragma once
-#include "audio/AudioFormat.h"
+#include "base/AudioFormat.h"
 #include "platform/AudioBuffer.h"
 #include <cstdint>
 #include <vector>

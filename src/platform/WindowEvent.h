@@ -1,6 +1,6 @@
 #pragma once
-#include "2d/Point.h"
-#include "input/MouseEventKind.h"
+#include "base/MouseEventKind.h"
+#include "base/Point.h"
 
 // One thing that happened to the game's window, as the shell sees it.
 struct WindowEvent {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* localFile = "hiscore.xml";
-constexpr const char* globalFile = "hiscore_global.xml";
 constexpr std::int32_t topLeftFlags = 4;
 constexpr std::int32_t scoreBoxWidth = 100;
 constexpr std::int32_t scoreBoxHeight = 20;
@@ -22,45 +20,42 @@ constexpr float fadeSeconds = 3.0f;
 constexpr float brightnessPerSecond = 85.0f;
 constexpr std::int32_t fullBrightness = 255;
 
-// The mode whose table is shown for a mode argument: one without a table shows the hard one.
-std::int32_t tableMode(std::int32_t mode) {
-    return mode >= 0 && mode < HiScoreState::tableModes ? mode : 2;
+// The table shown for a mode: one without a table shows the hard one.
+Mode shownFor(Mode mode) {
+    return modes::hasTable(mode) ? mode : Mode::Hard;
 }
 
 } // namespace
 
-HiScoreState::HiScoreState(GameApp& game, std::string name, std::string email, std::string country,
-                           std::int32_t score, std::int32_t mode, bool checkOnly)
-    : State(game), checkOnly_(checkOnly), background_("hiscore"), newMode_(mode),
-      modeShown_(tableMode(mode)) {
-    HiScoreSync::create(game.http(), game.clock());
-    hasNew_ = score != noScore;
-    if (name.empty()) {
-        name = "UNNAMED";
+std::unique_ptr<HiScoreState> HiScoreState::fromMenu(GameApp& game) {
+    return std::make_unique<HiScoreState>(game, std::nullopt, ConstructionKey());
+}
+
+std::unique_ptr<HiScoreState> HiScoreState::afterGame(GameApp& game, NewResult result) {
+    if (result.name.empty()) {
+        result.name = "UNNAMED";
     }
+    return std::make_unique<HiScoreState>(game, std::move(result), ConstructionKey());
+}
+
+HiScoreState::HiScoreState(GameApp& game, std::optional<NewResult> result, ConstructionKey)
+    : State(game), background_("hiscore"), hasNew_(result.has_value()),
+      newMode_(result ? result->mode : Mode::Easy), modeShown_(shownFor(newMode_)) {
+    HiScoreSync::create(game.http(), game.clock());
     XmlReader::load("HiScoreState.xml", *this);
     readLayout();
-    latchModeButtons(mode);
-    HiScoreSync& sync = loadTables(game);
+    latchModeButtons(newMode_);
+    HiScoreSync& sync = HiScoreSync::loadTables(game.http(), game.clock());
     newRow_ = sync.localTable().maxLength();
-    if (hasNew_ && mode >= 0 && mode < tableModes) {
-        insertNewResult(sync, name, email, country, score);
+    if (result && modes::hasTable(result->mode)) {
+        insertNewResult(sync, *result);
     }
-    if (!checkOnly_) {
-        sync.saveLocal(localFile);
-    }
+    sync.saveLocal(HiScoreSync::localFile);
     shownTime_ = 0.0f;
 }
 
 HiScoreState::~HiScoreState() {
     Renderer::instance().setBrightness(fullBrightness);
-}
-
-HiScoreSync& HiScoreState::loadTables(GameApp& game) {
-    HiScoreSync& sync = HiScoreSync::create(game.http(), game.clock());
-    sync.loadLocal(localFile);
-    sync.loadGlobal(globalFile);
-    return sync;
 }
 
 void HiScoreState::readLayout() {
@@ -70,22 +65,21 @@ void HiScoreState::readLayout() {
     reading_ = Reading::settings;
 }
 
-void HiScoreState::latchModeButtons(std::int32_t mode) {
-    setLatch(0, mode == 0);
-    setLatch(1, mode == 1);
-    setLatch(2, mode != 0 && mode != 1);
+void HiScoreState::latchModeButtons(Mode mode) {
+    setLatch(0, mode == Mode::Easy);
+    setLatch(1, mode == Mode::Normal);
+    setLatch(2, mode != Mode::Easy && mode != Mode::Normal);
     setLatch(localLatch, true);
 }
 
-void HiScoreState::insertNewResult(HiScoreSync& sync, const std::string& name, const std::string& email,
-                                   const std::string& country, std::int32_t score) {
-    auto record = std::make_unique<HiScoreRecord>(newMode_, 0);
+void HiScoreState::insertNewResult(HiScoreSync& sync, const NewResult& result) {
+    auto record = std::make_unique<HiScoreRecord>(modes::number(result.mode), 0);
     record->your = false;
-    record->score = score;
-    record->name = name;
-    record->email = email;
-    record->country = country;
-    newPosition_ = sync.insertLocal(static_cast<std::uint32_t>(newMode_), std::move(record));
+    record->score = result.score;
+    record->name = result.name;
+    record->email = result.email;
+    record->country = result.country;
+    newPosition_ = sync.insertLocal(modes::table(result.mode), std::move(record));
     if (newPosition_) {
         newRow_ = *newPosition_;
     }
@@ -108,7 +102,7 @@ void HiScoreState::setAttribute(const std::string& name, const std::string& valu
         values::toPoint(value, listLeftUp_);
     } else if (name == "list.score.displacement") {
         scoreDisplacement_ = values::toInt(value);
-    } else if (name == "music" && !checkOnly_) {
+    } else if (name == "music") {
         game().playMusic(value);
     }
 }
@@ -210,7 +204,7 @@ std::string HiScoreState::secondLine(const std::string& country, const std::stri
 const HiScoreTable::List& HiScoreState::shownList() const {
     const HiScoreSync& sync = *HiScoreSync::instance();
     const HiScoreTable& table = localView_ ? sync.localTable() : sync.globalTable();
-    return table.entries(static_cast<std::uint32_t>(modeShown_));
+    return table.entries(modes::table(modeShown_));
 }
 
 std::size_t HiScoreState::rowCount() const {
@@ -263,11 +257,11 @@ void HiScoreState::mouseReleased(Point point, const std::string& button) {
     layout_->mouseReleased(point, button);
 }
 
-void HiScoreState::showMode(std::int32_t mode) {
+void HiScoreState::showMode(Mode mode) {
     modeShown_ = mode;
-    for (std::int32_t other = 0; other < tableModes; ++other) {
+    for (const Mode other : {Mode::Easy, Mode::Normal, Mode::Hard}) {
         if (other != mode) {
-            setLatch(static_cast<std::size_t>(other), false);
+            setLatch(modes::table(other), false);
         }
     }
 }
@@ -286,11 +280,11 @@ void HiScoreState::onAction(const std::string& action) {
             game.setState(std::make_unique<MenuState>(game));
         }
     } else if (action == "easy") {
-        showMode(0);
+        showMode(Mode::Easy);
     } else if (action == "normal") {
-        showMode(1);
+        showMode(Mode::Normal);
     } else if (action == "hard") {
-        showMode(2);
+        showMode(Mode::Hard);
     } else if (action == "local") {
         showView(true);
     } else if (action == "global") {

@@ -1,9 +1,11 @@
 #pragma once
-#include "2d/Point.h"
 #include "application/State.h"
+#include "base/Mode.h"
+#include "base/Point.h"
 #include "game/BackGroundAnimation.h"
 #include "gui/ActionListener.h"
 #include "gui/Layout.h"
+#include "hiscores/NewResult.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
 #include <array>
@@ -23,21 +25,21 @@ class LockButton;
 // game, it first inserts the new result and highlights it. It fades in over three seconds.
 class HiScoreState : public State, public ActionListener {
 public:
-    // The modes that have tables (easy, normal, hard).
-    static constexpr std::int32_t tableModes = 3;
-    static constexpr std::int32_t noScore = -1;
+    // Opened from the menu: the easy table, nothing new.
+    static std::unique_ptr<HiScoreState> fromMenu(GameApp& game);
+    // After a finished game: stores the result in the table of its mode and shows it highlighted
+    // (a result of a mode without a table is not stored, and the hard table is shown); "menu"
+    // then starts a new game in that mode.
+    static std::unique_ptr<HiScoreState> afterGame(GameApp& game, NewResult result);
 
-    // score noScore: nothing to insert. mode: the new result's mode and the mode shown first
-    // (a mode without a table shows the hard table). checkOnly: built only to make sure the
-    // tables are loaded; starts no music and saves nothing.
-    HiScoreState(GameApp& game, std::string name, std::string email, std::string country, std::int32_t score,
-                 std::int32_t mode, bool checkOnly);
+    // Only the two ways above make one.
+    class ConstructionKey {
+        friend class HiScoreState;
+        ConstructionKey() = default;
+    };
+    HiScoreState(GameApp& game, std::optional<NewResult> result, ConstructionKey);
     // Sets the brightness back to full, so a screen left during its fade leaves no dark screen.
     ~HiScoreState() override;
-
-    // Creates the process-wide hiscore object if needed and loads both hiscore files into it, as
-    // every hiscore screen does when it is built.
-    static HiScoreSync& loadTables(GameApp& game);
 
     void setAttribute(const std::string& name, const std::string& value) override;
     int readChild(XmlReader& reader, const std::string& name) override;
@@ -56,7 +58,7 @@ public:
     // shown seconds x 85 for three seconds, then 255.
     static std::int32_t brightnessAt(float shownTime);
 
-    std::int32_t modeShown() const { return modeShown_; }
+    Mode modeShown() const { return modeShown_; }
     bool localView() const { return localView_; }
     bool hasNew() const { return hasNew_; }
     std::optional<std::size_t> newPosition() const { return newPosition_; }
@@ -97,14 +99,12 @@ private:
     void readLayout();
     // Keeps the button as the easy, normal, hard, local or global one, by its action.
     void remember(LockButton& button);
-    void latchModeButtons(std::int32_t mode);
-    void insertNewResult(HiScoreSync& sync, const std::string& name, const std::string& email,
-                         const std::string& country, std::int32_t score);
-    void showMode(std::int32_t mode);
+    void latchModeButtons(Mode mode);
+    void insertNewResult(HiScoreSync& sync, const NewResult& result);
+    void showMode(Mode mode);
     void showView(bool local);
     void drawRows();
 
-    bool checkOnly_;
     float shownTime_ = 0.0f;
     AnimationPlayer background_;
     std::unique_ptr<Layout> layout_;
@@ -117,11 +117,11 @@ private:
     Point listLeftUp_;
     std::int32_t scoreDisplacement_ = 0;
     bool hasNew_ = false;
-    std::int32_t newMode_;
+    Mode newMode_;
     std::vector<std::unique_ptr<BackGroundAnimation>> backgrounds_;
     std::optional<std::size_t> newPosition_;
     std::size_t newRow_ = 0;
-    std::int32_t modeShown_;
+    Mode modeShown_;
     bool localView_ = true;
     // Indexed like latchActions; the layout owns them.
     std::array<LockButton*, latchCount> latches_{};

@@ -11,8 +11,8 @@
 #include <utility>
 
 namespace {
-constexpr std::array<std::pair<const char*, int>, 4> modes = {
-    {{"easy", 0}, {"normal", 1}, {"hard", 2}, {"expert", 3}}};
+constexpr std::array<std::pair<const char*, Mode>, 4> modeActions = {
+    {{"easy", Mode::Easy}, {"normal", Mode::Normal}, {"hard", Mode::Hard}, {"expert", Mode::Expert}}};
 constexpr float brightnessPerSecond = 85.0f;
 } // namespace
 
@@ -74,14 +74,14 @@ void MenuState::mouseReleased(Point point, const std::string& button) {
 }
 
 void MenuState::onAction(const std::string& action) {
-    for (const auto& [word, mode] : modes) {
+    for (const auto& [word, mode] : modeActions) {
         if (action == word) {
             game().setState(std::make_unique<GameState>(game(), mode));
             return;
         }
     }
     if (action == "hiscore") {
-        game().setState(std::make_unique<HiScoreState>(game(), "", "", "", -1, 0, false));
+        game().setState(HiScoreState::fromMenu(game()));
     } else if (action == "exit") {
         game().quit();
     } else if (!action.empty()) {

@@ -87,7 +87,7 @@ TEST_F(FullRound, AnEasyLevelSolvedByClicksEndsInTheHiscoreTable) {
     ASSERT_TRUE(stepUntil([&] { return driver_.screen<GameState>() != nullptr; }));
     Engine& engine = driver_.screen<GameState>()->engine();
     Board& board = engine.board();
-    EXPECT_EQ(engine.mode(), Board::easy);
+    EXPECT_EQ(engine.mode(), Mode::Easy);
     EXPECT_EQ(driver_.game().musicName(), "music_game");
     driver_.steps(5);
     driver_.saveFrame("e2e_round_playing");
@@ -160,7 +160,7 @@ TEST_F(FullRound, AnEasyLevelSolvedByClicksEndsInTheHiscoreTable) {
     ASSERT_TRUE(stepUntil([&] { return driver_.screen<HiScoreState>() != nullptr; }, 5));
     HiScoreState& hiscores = *driver_.screen<HiScoreState>();
     EXPECT_EQ(driver_.game().musicName(), "music_hiscore");
-    EXPECT_EQ(hiscores.modeShown(), Board::easy);
+    EXPECT_EQ(hiscores.modeShown(), Mode::Easy);
     ASSERT_EQ(hiscores.newPosition(), std::optional<std::size_t>(0));
     EXPECT_TRUE(hiscores.highlighted(0));
     driver_.steps(200);
@@ -187,7 +187,7 @@ TEST_F(FullRound, AnEasyLevelSolvedByClicksEndsInTheHiscoreTable) {
     // "menu" after a finished game starts another game in the same mode.
     hiscores.onAction("menu");
     ASSERT_NE(driver_.screen<GameState>(), nullptr);
-    EXPECT_EQ(driver_.screen<GameState>()->engine().mode(), Board::easy);
+    EXPECT_EQ(driver_.screen<GameState>()->engine().mode(), Mode::Easy);
     driver_.step();
 
     driver_.shutdown();

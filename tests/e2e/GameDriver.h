@@ -1,10 +1,11 @@
 #pragma once
 #include "application/GameApp.h"
 #include "application/MainApplication.h"
-#include "application/SdlApplication.h"
 #include "application/State.h"
+#include "application/WindowShell.h"
 #include "audio/SoundDevice.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "screens/FrontEndScreens.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,8 @@ public:
         }
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
-        application_ = std::make_unique<MainApplication>(headless_.platform);
+        application_ =
+            std::make_unique<MainApplication>(headless_.platform, std::make_unique<FrontEndScreens>());
     }
 
     ~GameDriver() {

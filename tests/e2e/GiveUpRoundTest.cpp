@@ -24,7 +24,7 @@ TEST(GiveUpRound, OverlaysFreezeTheGameAndGivingUpRevealsTheSolution) {
     ASSERT_NE(driver.screen<GameState>(), nullptr);
     Engine& engine = driver.screen<GameState>()->engine();
     Board& board = engine.board();
-    ASSERT_EQ(engine.mode(), Board::hard);
+    ASSERT_EQ(engine.mode(), Mode::Hard);
     driver.steps(50);
     const float elapsed = board.elapsed();
     EXPECT_GT(elapsed, 0.9f);

@@ -1,7 +1,8 @@
 #include "game/Board.h"
 #include "RecordingOwner.h"
 #include "ReferenceLevel.h"
-#include "game/Random.h"
+#include "base/Random.h"
+#include "support/HeadlessRenderer.h"
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr std::int32_t modes[] = {Board::easy, Board::normal, Board::hard, Board::expert};
+constexpr Mode allModes[] = {Mode::Easy, Mode::Normal, Mode::Hard, Mode::Expert};
 
 int sideMask(const Tile& tile) {
     int mask = 0;
@@ -19,9 +20,9 @@ int sideMask(const Tile& tile) {
     return mask;
 }
 
-bool insideWindow(std::int32_t mode, std::int32_t column, std::int32_t row) {
-    const std::int32_t low = mode == Board::easy ? 5 : (mode == Board::normal ? 2 : 0);
-    const std::int32_t high = mode == Board::easy ? 9 : (mode == Board::normal ? 12 : 14);
+bool insideWindow(Mode mode, std::int32_t column, std::int32_t row) {
+    const std::int32_t low = mode == Mode::Easy ? 5 : (mode == Mode::Normal ? 2 : 0);
+    const std::int32_t high = mode == Mode::Easy ? 9 : (mode == Mode::Normal ? 12 : 14);
     return column >= low && column <= high && row >= low && row <= high;
 }
 
@@ -108,6 +109,7 @@ void expectLikeReference(const Board& board, const ReferenceLevel& reference) {
 
 class BoardTest : public ::testing::Test {
 protected:
+    HeadlessRenderer renderer;
     RecordingOwner owner;
     Random random;
 };
@@ -117,12 +119,12 @@ protected:
 // The generator's promises, over many seeds in every mode.
 TEST_F(BoardTest, EveryGeneratedLevelIsASolvableTreeInsideItsWindow) {
     constexpr std::uint32_t seeds = 1000;
-    for (std::int32_t mode : modes) {
+    for (Mode mode : allModes) {
         Board board(owner, mode, random);
         for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
             random.seed(seed);
             board.generate();
-            SCOPED_TRACE(testing::Message() << "mode " << mode << " seed " << seed);
+            SCOPED_TRACE(testing::Message() << "mode " << modes::number(mode) << " seed " << seed);
 
             ASSERT_GT(board.tileCount(), Board::minimumTiles(mode));
             ASSERT_EQ(board.timeBudget(), 250 * board.tileCount());
@@ -156,14 +158,14 @@ TEST_F(BoardTest, EveryGeneratedLevelIsASolvableTreeInsideItsWindow) {
 }
 
 TEST_F(BoardTest, LevelsMatchThePlainGeneratorSeedForSeed) {
-    for (std::int32_t mode : modes) {
+    for (Mode mode : allModes) {
         Board board(owner, mode, random);
         for (std::uint32_t seed = 1; seed <= 300; ++seed) {
             random.seed(seed * 7919u);
             board.generate();
             ReferenceLevel reference(mode, seed * 7919u);
             reference.generate();
-            SCOPED_TRACE(testing::Message() << "mode " << mode << " seed " << seed * 7919u);
+            SCOPED_TRACE(testing::Message() << "mode " << modes::number(mode) << " seed " << seed * 7919u);
             expectLikeReference(board, reference);
             solve(board);
             for (std::int32_t row = 0; row < Board::size; ++row) {
@@ -177,7 +179,7 @@ TEST_F(BoardTest, LevelsMatchThePlainGeneratorSeedForSeed) {
 }
 
 TEST_F(BoardTest, SameSeedGivesTheSameLevel) {
-    for (std::int32_t mode : modes) {
+    for (Mode mode : allModes) {
         Board first(owner, mode, random);
         Board second(owner, mode, random);
         random.seed(42);
@@ -186,12 +188,12 @@ TEST_F(BoardTest, SameSeedGivesTheSameLevel) {
         random.seed(42);
         second.generate();
         second.generate();
-        EXPECT_EQ(snapshot(first), snapshot(second)) << "mode " << mode;
+        EXPECT_EQ(snapshot(first), snapshot(second)) << "mode " << modes::number(mode);
     }
 }
 
 TEST_F(BoardTest, GenerateStartsTheMusicAndResetsTheCounters) {
-    Board board(owner, Board::normal, random);
+    Board board(owner, Mode::Normal, random);
     random.seed(7);
     board.generate();
     board.countRotation();
@@ -214,7 +216,7 @@ TEST_F(BoardTest, GenerateStartsTheMusicAndResetsTheCounters) {
 }
 
 TEST_F(BoardTest, ExpertGrowthUsesLinksAcrossTheEdges) {
-    Board board(owner, Board::expert, random);
+    Board board(owner, Mode::Expert, random);
     int acrossEdges = 0;
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         random.seed(seed);
@@ -230,23 +232,25 @@ TEST_F(BoardTest, ExpertGrowthUsesLinksAcrossTheEdges) {
 
 TEST_F(BoardTest, IsFreeFollowsTheModesWindow) {
     struct Case {
-        std::int32_t mode, column, row;
+        Mode mode;
+        std::int32_t column, row;
         bool free;
     };
     const Case cases[] = {
-        {Board::easy, 5, 5, true},     {Board::easy, 9, 9, true},     {Board::easy, 4, 7, false},
-        {Board::easy, 7, 10, false},   {Board::normal, 2, 12, true},  {Board::normal, 1, 7, false},
-        {Board::normal, 13, 7, false}, {Board::hard, 0, 14, true},    {Board::hard, -1, 3, false},
-        {Board::hard, 3, 15, false},   {Board::expert, -1, 15, true}, {Board::expert, 15, -1, true},
+        {Mode::Easy, 5, 5, true},     {Mode::Easy, 9, 9, true},     {Mode::Easy, 4, 7, false},
+        {Mode::Easy, 7, 10, false},   {Mode::Normal, 2, 12, true},  {Mode::Normal, 1, 7, false},
+        {Mode::Normal, 13, 7, false}, {Mode::Hard, 0, 14, true},    {Mode::Hard, -1, 3, false},
+        {Mode::Hard, 3, 15, false},   {Mode::Expert, -1, 15, true}, {Mode::Expert, 15, -1, true},
     };
     for (const Case& c : cases) {
         Board board(owner, c.mode, random);
-        EXPECT_EQ(board.isFree(c.column, c.row), c.free) << c.mode << ": " << c.column << "," << c.row;
+        EXPECT_EQ(board.isFree(c.column, c.row), c.free)
+            << modes::number(c.mode) << ": " << c.column << "," << c.row;
     }
 }
 
 TEST_F(BoardTest, IsFreeIsFalseForClaimedCellsAndWrapsInExpert) {
-    Board board(owner, Board::expert, random);
+    Board board(owner, Mode::Expert, random);
     random.seed(3);
     board.generate();
     const std::int32_t column = board.sourceColumn();
@@ -271,7 +275,7 @@ protected:
     }
     Tile& at(std::int32_t dc, std::int32_t dr) { return board.tile(c + dc, r + dr); }
 
-    Board board{owner, Board::hard, random};
+    Board board{owner, Mode::Hard, random};
     std::int32_t c = 0;
     std::int32_t r = 0;
 };
@@ -309,7 +313,7 @@ TEST_F(FloodTest, TurningALinkAwayDropsWhatHungOnIt) {
 }
 
 TEST_F(FloodTest, EdgesStopTheFloodExceptInExpertMode) {
-    for (std::int32_t mode : {Board::hard, Board::expert}) {
+    for (Mode mode : {Mode::Hard, Mode::Expert}) {
         Board edged(owner, mode, random);
         random.seed(5);
         edged.generate();
@@ -324,9 +328,9 @@ TEST_F(FloodTest, EdgesStopTheFloodExceptInExpertMode) {
         edged.reflood();
         ASSERT_EQ(edged.liveCount(), 0) << "the emptied source floods nothing";
         edged.flood(0, 0);
-        EXPECT_EQ(edged.liveCount(), mode == Board::expert ? 3 : 1) << "mode " << mode;
+        EXPECT_EQ(edged.liveCount(), mode == Mode::Expert ? 3 : 1) << "mode " << modes::number(mode);
         edged.flood(0, 0);
-        EXPECT_EQ(edged.liveCount(), mode == Board::expert ? 3 : 1) << "a marked cell is not counted twice";
+        EXPECT_EQ(edged.liveCount(), mode == Mode::Expert ? 3 : 1) << "a marked cell is not counted twice";
     }
 }
 

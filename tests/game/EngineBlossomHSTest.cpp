@@ -18,7 +18,7 @@ protected:
                                                        "\tdefault_country=\"NZ\"\r\n/>\r\n");
     }
 
-    EngineBlossomHS& openEntry(std::int32_t mode = Board::easy, std::int32_t score = 3000) {
+    EngineBlossomHS& openEntry(Mode mode = Mode::Easy, std::int32_t score = 3000) {
         Engine& engine = startGame(mode);
         engine.push(std::make_unique<EngineBlossomHS>(engine, score, mode));
         return *top<EngineBlossomHS>();
@@ -117,7 +117,7 @@ TEST_F(EngineBlossomHSTest, TheCaretShowsInTheSecondHalfOfEachCycle) {
 }
 
 TEST_F(EngineBlossomHSTest, ConfirmingSavesTheDefaultsByteForByteAndShowsTheHiscores) {
-    EngineBlossomHS& entry = openEntry(Board::normal, 4321);
+    EngineBlossomHS& entry = openEntry(Mode::Normal, 4321);
     clear(entry);
     type("Ann");
     key("Tab");
@@ -131,7 +131,7 @@ TEST_F(EngineBlossomHSTest, ConfirmingSavesTheDefaultsByteForByteAndShowsTheHisc
     HiScoreState* hiscores = state<HiScoreState>();
     ASSERT_NE(hiscores, nullptr);
     ASSERT_TRUE(hiscores->newPosition().has_value());
-    EXPECT_EQ(hiscores->modeShown(), Board::normal);
+    EXPECT_EQ(hiscores->modeShown(), Mode::Normal);
     EXPECT_TRUE(hiscores->highlighted(*hiscores->newPosition()));
     const HiScoreRecord& stored = *HiScoreSync::instance()->localTable().entries(1)[*hiscores->newPosition()];
     EXPECT_EQ(stored.name, "Ann");
@@ -166,7 +166,7 @@ TEST_F(EngineBlossomHSTest, WithoutTheDefaultsFileTheFieldsStartEmptyAndNothingI
 }
 
 TEST_F(EngineBlossomHSTest, AnEmptyNameIsStoredAsUnnamed) {
-    EngineBlossomHS& entry = openEntry(Board::hard, 777);
+    EngineBlossomHS& entry = openEntry(Mode::Hard, 777);
     clear(entry);
     key("Return");
     HiScoreState* hiscores = state<HiScoreState>();

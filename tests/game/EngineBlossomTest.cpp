@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(EngineBlossomTest, TheTallyMovesFiveHundredPointsAFrameLayoutRotationTime) {
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     setLowestLocal(0, 2199);
     EngineBlossom& blossom = showTally(1200, 300, 700);
     const std::int32_t totals[] = {500, 1000, 1200, 1500, 2000, 2200};
@@ -62,7 +62,7 @@ TEST_F(EngineBlossomTest, OnlyATotalAboveTheLowestLocalScoreOpensTheNameEntry) {
     } cases[] = {{2200, false}, {2199, true}, {2201, false}, {0, true}};
     for (const auto& c : cases) {
         HiScoreSync::writeInstalledFiles("config");
-        startGame(Board::normal);
+        startGame(Mode::Normal);
         setLowestLocal(1, c.lowest);
         showTally(2200, 0, 0);
         for (int frame = 0; frame < 10; ++frame) {
@@ -74,7 +74,7 @@ TEST_F(EngineBlossomTest, OnlyATotalAboveTheLowestLocalScoreOpensTheNameEntry) {
 }
 
 TEST_F(EngineBlossomTest, TheCheckReadsTheTableOfTheGamesMode) {
-    startGame(Board::hard);
+    startGame(Mode::Hard);
     setLowestLocal(0, 5000);
     setLowestLocal(2, 100);
     showTally(1000, 0, 0);
@@ -85,7 +85,7 @@ TEST_F(EngineBlossomTest, TheCheckReadsTheTableOfTheGamesMode) {
 }
 
 TEST_F(EngineBlossomTest, ExpertModeCountsButNeverAsksForAName) {
-    startGame(Board::expert);
+    startGame(Mode::Expert);
     EngineBlossom& blossom = showTally(1500, 100, 0);
     for (int frame = 0; frame < 10; ++frame) {
         update();
@@ -98,7 +98,7 @@ TEST_F(EngineBlossomTest, ExpertModeCountsButNeverAsksForAName) {
 }
 
 TEST_F(EngineBlossomTest, WithNothingToCountTheCheckRunsOnTheFirstFrame) {
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     EngineBlossom& blossom = showTally(0, 0, 0);
     update();
     EXPECT_TRUE(blossom.tallyDone());
@@ -109,7 +109,7 @@ TEST_F(EngineBlossomTest, WithNothingToCountTheCheckRunsOnTheFirstFrame) {
 TEST_F(EngineBlossomTest, TheCheckStartsNoMusic) {
     writeFile("config/Engine.xml", "<Engine music=\"game_tune\"/>\n");
     writeFile("config/HiScoreState.xml", "<HiScoreState music=\"hiscore_tune\"/>\n");
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     showTally(600, 0, 0);
     for (int frame = 0; frame < 4; ++frame) {
         update();
@@ -119,7 +119,7 @@ TEST_F(EngineBlossomTest, TheCheckStartsNoMusic) {
 }
 
 TEST_F(EngineBlossomTest, AnOverlayDuringTheCountPausesItUntilClosed) {
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     EngineBlossom& blossom = showTally(1200, 300, 700);
     update();
     key("M");
@@ -133,7 +133,7 @@ TEST_F(EngineBlossomTest, AnOverlayDuringTheCountPausesItUntilClosed) {
 }
 
 TEST_F(EngineBlossomTest, KeysAndActionsWorkWhileCounting) {
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     showTally(5000, 0, 0);
     update();
     key("Q");
@@ -154,7 +154,7 @@ TEST_F(EngineBlossomTest, KeysAndActionsWorkWhileCounting) {
 }
 
 TEST_F(EngineBlossomTest, ASolvedBoardOpensTheTallyWithTheLevelsBonuses) {
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     update(10.0f);
     solveByClicks();
     EngineBlossom* blossom = top<EngineBlossom>();

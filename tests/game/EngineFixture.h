@@ -7,6 +7,7 @@
 #include "game/Tile.h"
 #include "hiscores/HiScoreSync.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "screens/FrontEndScreens.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ protected:
 
     GameApp& game() {
         if (!application_) {
-            application_ = std::make_unique<MainApplication>(headless_.platform);
+            application_ =
+                std::make_unique<MainApplication>(headless_.platform, std::make_unique<FrontEndScreens>());
         }
         return *application_->game();
     }
@@ -54,7 +56,7 @@ protected:
         return *application_;
     }
 
-    Engine& startGame(std::int32_t mode) {
+    Engine& startGame(Mode mode) {
         game().setState(std::make_unique<GameState>(game(), mode));
         return engine();
     }

@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(EngineGiveupTest, TheSourceIsSolvedAtOnceAndTheWalkSolvesEveryTile) {
-    startGame(Board::hard);
+    startGame(Mode::Hard);
     EngineGiveup& giveup = giveUp();
     EXPECT_EQ(source().orientation(), source().solutionOrientation());
     reveal(giveup);
@@ -49,7 +49,7 @@ TEST_F(EngineGiveupTest, TheSourceIsSolvedAtOnceAndTheWalkSolvesEveryTile) {
 TEST_F(EngineGiveupTest, GivingUpDuringATurnStillSolvesEveryTile) {
     for (std::int64_t seconds = 2000; seconds < 2010; ++seconds) {
         headless_.clock->setSecondsNow(seconds);
-        startGame(Board::hard);
+        startGame(Mode::Hard);
         click({source().column() * Tile::pixels + 5, source().row() * Tile::pixels + 5}, "Right");
         reveal(giveUp());
         expectSolvedAndLive();
@@ -61,7 +61,7 @@ TEST_F(EngineGiveupTest, InExpertModeTheWalkFollowsLinksAcrossTheEdges) {
     bool crossedAnEdge = false;
     for (std::int64_t seconds = 1000; seconds < 1010; ++seconds) {
         headless_.clock->setSecondsNow(seconds);
-        startGame(Board::expert);
+        startGame(Mode::Expert);
         reveal(giveUp());
         expectSolvedAndLive();
         for (std::int32_t index = 0; index < Board::size; ++index) {
@@ -73,14 +73,14 @@ TEST_F(EngineGiveupTest, InExpertModeTheWalkFollowsLinksAcrossTheEdges) {
 }
 
 TEST_F(EngineGiveupTest, TheWalkTakesTwoStepsOnlyInFramesAfterMoreThanAHundredthOfASecond) {
-    startGame(Board::normal);
+    startGame(Mode::Normal);
     EngineGiveup& giveup = giveUp();
     // Frames of 0.004 s: only every third one gathers more than 0.01 s.
     int frames = 0;
     for (; frames < 100000 && !giveup.walkFinished(); ++frames) {
         update(0.004f);
     }
-    startGame(Board::normal);
+    startGame(Mode::Normal);
     EngineGiveup& fast = giveUp();
     int fastFrames = 0;
     for (; fastFrames < 100000 && !fast.walkFinished(); ++fastFrames) {
@@ -94,7 +94,7 @@ TEST_F(EngineGiveupTest, TheWalkTakesTwoStepsOnlyInFramesAfterMoreThanAHundredth
 }
 
 TEST_F(EngineGiveupTest, GiveUpAgainRestartsFromTheSourceKeepingTurnedTiles) {
-    startGame(Board::normal);
+    startGame(Mode::Normal);
     EngineGiveup& giveup = giveUp();
     for (int frame = 0; frame < 30; ++frame) {
         update();
@@ -123,7 +123,7 @@ TEST_F(EngineGiveupTest, GiveUpAgainRestartsFromTheSourceKeepingTurnedTiles) {
 }
 
 TEST_F(EngineGiveupTest, CommandsOfTheGiveUpScreen) {
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     giveUp();
     const struct {
         const char* key;

@@ -16,7 +16,7 @@ TEST_F(EngineOverlayTest, TheTextChoosesTheConfirmationsFiles) {
               "<Ignored yes.key=\"Z\"/>\n</EngineConfirmation>\n");
     writeFile("config/EngineConfirmationExit.xml",
               "<EngineConfirmation yes.key=\"Return\" no.key=\"Escape\"/>\n");
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     engine.push(std::make_unique<EngineConfirmation>(engine, game(), "menu"));
     EngineConfirmation& menu = *top<EngineConfirmation>();
     EXPECT_EQ(menu.yesKey(), "Y");
@@ -30,7 +30,7 @@ TEST_F(EngineOverlayTest, TheTextChoosesTheConfirmationsFiles) {
 
 TEST_F(EngineOverlayTest, TheNoKeyDeclinesAndOtherKeysDoNothing) {
     writeFile("config/EngineConfirmationMenu.xml", "<EngineConfirmation yes.key=\"Y\" no.key=\"N\"/>\n");
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     key("M");
     key("Escape");
     key("Space");
@@ -42,14 +42,14 @@ TEST_F(EngineOverlayTest, TheNoKeyDeclinesAndOtherKeysDoNothing) {
 
 TEST_F(EngineOverlayTest, ConfirmingTheMenuQuestionEndsTheGameForTheMenu) {
     writeFile("config/EngineConfirmationMenu.xml", "<EngineConfirmation yes.key=\"Y\" no.key=\"N\"/>\n");
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     key("M");
     key("Y");
     EXPECT_NE(state<MenuState>(), nullptr);
 }
 
 TEST_F(EngineOverlayTest, TheYesActionConfirmsAndEveryOtherActionDeclines) {
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     for (const char* other : {"no", "", "menu", "YES"}) {
         key("M");
         engine.top().onAction(other);
@@ -62,7 +62,7 @@ TEST_F(EngineOverlayTest, TheYesActionConfirmsAndEveryOtherActionDeclines) {
 
 TEST_F(EngineOverlayTest, ConfirmingExitEndsTheProgram) {
     writeFile("config/EngineConfirmationExit.xml", "<EngineConfirmation yes.key=\"Y\" no.key=\"N\"/>\n");
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     key("Q");
     EXPECT_FALSE(application().quitRequested());
     key("Y");
@@ -72,14 +72,14 @@ TEST_F(EngineOverlayTest, ConfirmingExitEndsTheProgram) {
 TEST_F(EngineOverlayTest, AQuestionWhoseYesAndNoKeysAreEqualConfirms) {
     writeFile("config/EngineConfirmationMenu.xml",
               "<EngineConfirmation yes.key=\"Return\" no.key=\"Return\"/>\n");
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     key("Escape");
     key("Return");
     EXPECT_NE(state<MenuState>(), nullptr);
 }
 
 TEST_F(EngineOverlayTest, WithoutItsFileOnlyTheButtonsAnswer) {
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     key("M");
     EXPECT_EQ(top<EngineConfirmation>()->yesKey(), "");
     for (const char* any : {"Escape", "Return", "Y", "N"}) {
@@ -90,7 +90,7 @@ TEST_F(EngineOverlayTest, WithoutItsFileOnlyTheButtonsAnswer) {
 
 TEST_F(EngineOverlayTest, HelpClosesWithEscapeOrOk) {
     writeFile("config/EngineHelp.xml", "<EngineHelp animation=\"help\" animation.left.top=\"40 50\"/>\n");
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     key("F1");
     EngineHelp* help = top<EngineHelp>();
     ASSERT_NE(help, nullptr);

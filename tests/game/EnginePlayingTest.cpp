@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(EnginePlayingTest, LeftPressLowersTheOrientationAndAnyOtherButtonRaisesIt) {
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     const Board::Cell cell = firstTile();
     Tile& tile = board().tile(cell.column, cell.row);
     const std::int32_t start = tile.orientation();
@@ -49,7 +49,7 @@ TEST_F(EnginePlayingTest, LeftPressLowersTheOrientationAndAnyOtherButtonRaisesIt
 }
 
 TEST_F(EnginePlayingTest, EveryPressOnATileCountsButATurningTileTurnsOnce) {
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     const Board::Cell cell = firstTile();
     Tile& tile = board().tile(cell.column, cell.row);
     const std::int32_t start = tile.orientation();
@@ -62,7 +62,7 @@ TEST_F(EnginePlayingTest, EveryPressOnATileCountsButATurningTileTurnsOnce) {
 }
 
 TEST_F(EnginePlayingTest, PressesOnEmptyCellsAndBeyondTheBoardCountNothing) {
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     const Board::Cell empty = firstEmptyCell();
     click(centreOf(empty.column, empty.row));
     for (Point outside : {Point{480, 10}, Point{10, 480}, Point{600, 300}, Point{-40, 10}, Point{10, -40}}) {
@@ -74,7 +74,7 @@ TEST_F(EnginePlayingTest, PressesOnEmptyCellsAndBeyondTheBoardCountNothing) {
 
 TEST_F(EnginePlayingTest, TheLastPixelColumnOfTheBoardIsColumnFourteen) {
     // Hard levels fill the whole grid, so the right edge holds tiles in most rows.
-    startGame(Board::hard);
+    startGame(Mode::Hard);
     for (std::int32_t row = 0; row < Board::size; ++row) {
         if (board().tile(14, row).kind() != TileKind::none) {
             const std::int32_t start = board().tile(14, row).orientation();
@@ -89,7 +89,7 @@ TEST_F(EnginePlayingTest, TheLastPixelColumnOfTheBoardIsColumnFourteen) {
 }
 
 TEST_F(EnginePlayingTest, SpeedStepsInFloatsBetweenTheirBoundsAndAlwaysShowTheMessage) {
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     Tile::rotationSpeed = 1.0f;
     for (int step = 0; step < 20; ++step) {
         key("Greater");
@@ -111,7 +111,7 @@ TEST_F(EnginePlayingTest, SpeedStepsInFloatsBetweenTheirBoundsAndAlwaysShowTheMe
 }
 
 TEST_F(EnginePlayingTest, KeysOpenTheOverlaysOrReplaceTheScreen) {
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     key("Escape");
     ASSERT_NE(top<EngineConfirmation>(), nullptr);
     EXPECT_EQ(top<EngineConfirmation>()->text(), "menu");
@@ -133,7 +133,7 @@ TEST_F(EnginePlayingTest, KeysOpenTheOverlaysOrReplaceTheScreen) {
 }
 
 TEST_F(EnginePlayingTest, SpaceBuildsANewLevelOnANewScreenAndAgainKeepsTheScreen) {
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     const Board::Cell cell = firstTile();
     click(centreOf(cell.column, cell.row));
     update(2.0f);
@@ -152,7 +152,7 @@ TEST_F(EnginePlayingTest, SpaceBuildsANewLevelOnANewScreenAndAgainKeepsTheScreen
 }
 
 TEST_F(EnginePlayingTest, AgainWhileATileTurnsLeavesEveryTileAtRest) {
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     const Board::Cell cell = firstTile();
     click(centreOf(cell.column, cell.row));
     engine.top().onAction("again");
@@ -165,7 +165,7 @@ TEST_F(EnginePlayingTest, AgainWhileATileTurnsLeavesEveryTileAtRest) {
 }
 
 TEST_F(EnginePlayingTest, ActionsMatchTheKeys) {
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     const struct {
         const char* action;
         std::size_t screens;
@@ -182,7 +182,7 @@ TEST_F(EnginePlayingTest, ActionsMatchTheKeys) {
 }
 
 TEST_F(EnginePlayingTest, SolvedIsSeenAfterTheLastTurnEndsAndThatFrameRunsNoClock) {
-    startGame(Board::easy);
+    startGame(Mode::Easy);
     // Every tile but one into its solution; the last one is turned by hand below.
     Board::Cell last{-1, -1};
     for (std::int32_t row = 0; row < Board::size; ++row) {
@@ -215,7 +215,7 @@ TEST_F(EnginePlayingTest, SolvedIsSeenAfterTheLastTurnEndsAndThatFrameRunsNoCloc
 }
 
 TEST_F(EnginePlayingTest, DecliningAConfirmationReturnsToTheSameBoard) {
-    Engine& engine = startGame(Board::normal);
+    Engine& engine = startGame(Mode::Normal);
     const Board::Cell cell = firstTile();
     click(centreOf(cell.column, cell.row));
     update(3.0f);

@@ -52,7 +52,7 @@ TEST_F(EngineTest, SettingsComeFromEngineXmlWithBackgroundsInFileOrder) {
         "<BackGroundAnimation point=\"10 20\" animation=\"first\"/>\n"
         "<BackGroundAnimation point=\"30 40\" animation=\"second\"/>\n"
         "</Engine>\n");
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     EXPECT_EQ(engine.scoreRect(), (Rect{1, 2, 3, 4}));
     EXPECT_EQ(engine.timeRect(), (Rect{5, 6, 7, 8}));
     EXPECT_EQ(engine.joinedRect(), (Rect{9, 10, 11, 12}));
@@ -70,7 +70,7 @@ TEST_F(EngineTest, AnUnknownElementPassesItsAttributesToTheEngineAndEndsItsEleme
                                    "<Panel time.rect=\"5 6 7 8\" music=\"from_panel\"/>\n"
                                    "<BackGroundAnimation point=\"1 1\" animation=\"a\"/>\n"
                                    "</Engine>\n");
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     EXPECT_EQ(engine.scoreRect(), (Rect{1, 2, 3, 4}));
     EXPECT_EQ(engine.timeRect(), (Rect{5, 6, 7, 8}));
     EXPECT_EQ(engine.musicName(), "from_panel");
@@ -79,12 +79,12 @@ TEST_F(EngineTest, AnUnknownElementPassesItsAttributesToTheEngineAndEndsItsEleme
 
 TEST_F(EngineTest, AShortRectangleSetsTheFieldsReadBeforeTheFailure) {
     writeFile("config/Engine.xml", "<Engine joined.rect=\"1 2 3 4\" joined.rect=\"7 8 x\"/>\n");
-    EXPECT_EQ(startGame(Board::easy).joinedRect(), (Rect{7, 8, 3, 4}));
+    EXPECT_EQ(startGame(Mode::Easy).joinedRect(), (Rect{7, 8, 3, 4}));
 }
 
 TEST_F(EngineTest, WithoutEngineXmlTheMenuMusicStopsAtTheFirstLevel) {
     game().playMusic("menu_tune");
-    Engine& engine = startGame(Board::normal);
+    Engine& engine = startGame(Mode::Normal);
     EXPECT_EQ(engine.musicName(), "");
     EXPECT_EQ(game().musicName(), "");
     EXPECT_TRUE(engine.backgrounds().empty());
@@ -92,10 +92,10 @@ TEST_F(EngineTest, WithoutEngineXmlTheMenuMusicStopsAtTheFirstLevel) {
 }
 
 TEST_F(EngineTest, TheFirstLevelIsGeneratedUnderThePlayingScreen) {
-    Engine& engine = startGame(Board::hard);
+    Engine& engine = startGame(Mode::Hard);
     ASSERT_EQ(engine.screenCount(), 1u);
     EXPECT_NE(top<EnginePlaying>(), nullptr);
-    EXPECT_EQ(engine.mode(), Board::hard);
+    EXPECT_EQ(engine.mode(), Mode::Hard);
     EXPECT_GT(board().tileCount(), 160);
     EXPECT_TRUE(board().tile(board().sourceColumn(), board().sourceRow()).live());
 }
@@ -103,7 +103,7 @@ TEST_F(EngineTest, TheFirstLevelIsGeneratedUnderThePlayingScreen) {
 TEST_F(EngineTest, HiddenBackgroundsKeepAdvancing) {
     writeFile("config/Engine.xml",
               "<Engine>\n<BackGroundAnimation point=\"0 0\" animation=\"a\"/>\n</Engine>\n");
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     const AnimationPlayer& animation = *engine.backgrounds()[0]->animation();
     update(0.25f);
     key("Tab");
@@ -115,7 +115,7 @@ TEST_F(EngineTest, HiddenBackgroundsKeepAdvancing) {
 }
 
 TEST_F(EngineTest, OnlyTheTopScreenIsUpdatedSoOverlaysFreezeTheBoardAndTheClock) {
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     update(1.0f);
     const float elapsed = board().elapsed();
     const std::int32_t bonus = board().layoutBonus();
@@ -148,7 +148,7 @@ TEST_F(EngineTest, AKeyThatChangesScreensIsNotSeenByTheNewTopScreen) {
     // Escape opens the confirmation, whose no key is also Escape: the same press must not
     // close it again. F1 opens the help, which Escape would close.
     writeFile("config/EngineConfirmationMenu.xml", "<EngineConfirmation yes.key=\"Y\" no.key=\"Escape\"/>\n");
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     key("Escape");
     ASSERT_EQ(engine.screenCount(), 2u);
     EXPECT_NE(top<EngineConfirmation>(), nullptr);
@@ -160,7 +160,7 @@ TEST_F(EngineTest, AKeyThatChangesScreensIsNotSeenByTheNewTopScreen) {
 }
 
 TEST_F(EngineTest, StackOperationsKeepTheScreenBeneathAsItWas) {
-    Engine& engine = startGame(Board::easy);
+    Engine& engine = startGame(Mode::Easy);
     EngineScreen* playing = &engine.top();
     engine.push(std::make_unique<EngineHelp>(engine));
     EXPECT_EQ(&engine.screen(0), playing);

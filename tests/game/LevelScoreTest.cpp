@@ -5,7 +5,7 @@
 TEST(LevelScoreTest, EasyExampleTotals7303) {
     const std::int32_t layout = LevelScore::layoutBonusAt(250 * 20, 40.0f);
     EXPECT_EQ(layout, 4803);
-    const LevelScore score = LevelScore::compute(0, layout, 40.0f, 12, 9);
+    const LevelScore score = LevelScore::compute(Mode::Easy, layout, 40.0f, 12, 9);
     EXPECT_EQ(score.layoutBonus, 4803);
     EXPECT_EQ(score.timeBonus, 1250);
     EXPECT_EQ(score.rotationBonus, 1250);
@@ -22,33 +22,34 @@ TEST(LevelScoreTest, LayoutBonusShrinksWithTime) {
 
 TEST(LevelScoreTest, RotationBonusFallsWithEachTurnBeyondTheMinimum) {
     struct Case {
-        std::int32_t mode;
+        Mode mode;
         std::int32_t made;
         std::int32_t minimal;
         std::int32_t bonus;
     };
     const Case cases[] = {
-        {0, 9, 9, 5000},    {1, 9, 9, 50000},   {2, 9, 9, 500000}, {3, 9, 9, 100},
-        {0, 5, 9, 5000},    {2, 0, 40, 500000}, {0, 10, 9, 2500},  {0, 11, 9, 1666},
-        {2, 10, 9, 250000}, {2, 11, 9, 166666}, {1, 109, 9, 495},
+        {Mode::Easy, 9, 9, 5000},    {Mode::Normal, 9, 9, 50000}, {Mode::Hard, 9, 9, 500000},
+        {Mode::Expert, 9, 9, 100},   {Mode::Easy, 5, 9, 5000},    {Mode::Hard, 0, 40, 500000},
+        {Mode::Easy, 10, 9, 2500},   {Mode::Easy, 11, 9, 1666},   {Mode::Hard, 10, 9, 250000},
+        {Mode::Hard, 11, 9, 166666}, {Mode::Normal, 109, 9, 495},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LevelScore::compute(c.mode, 0, 10.0f, c.made, c.minimal).rotationBonus, c.bonus)
-            << "mode " << c.mode << " made " << c.made << " minimal " << c.minimal;
+            << "mode " << modes::number(c.mode) << " made " << c.made << " minimal " << c.minimal;
     }
 }
 
 TEST(LevelScoreTest, TimeBonusDividesTheModesScaleByTheTimePlayed) {
-    EXPECT_EQ(LevelScore::compute(0, 0, 40.0f, 0, 0).timeBonus, 1250);
-    EXPECT_EQ(LevelScore::compute(1, 0, 40.0f, 0, 0).timeBonus, 12500);
-    EXPECT_EQ(LevelScore::compute(2, 0, 40.0f, 0, 0).timeBonus, 125000);
-    EXPECT_EQ(LevelScore::compute(3, 0, 40.0f, 0, 0).timeBonus, 25);
-    EXPECT_EQ(LevelScore::compute(2, 0, 3.0f, 0, 0).timeBonus, 1666666);
+    EXPECT_EQ(LevelScore::compute(Mode::Easy, 0, 40.0f, 0, 0).timeBonus, 1250);
+    EXPECT_EQ(LevelScore::compute(Mode::Normal, 0, 40.0f, 0, 0).timeBonus, 12500);
+    EXPECT_EQ(LevelScore::compute(Mode::Hard, 0, 40.0f, 0, 0).timeBonus, 125000);
+    EXPECT_EQ(LevelScore::compute(Mode::Expert, 0, 40.0f, 0, 0).timeBonus, 25);
+    EXPECT_EQ(LevelScore::compute(Mode::Hard, 0, 3.0f, 0, 0).timeBonus, 1666666);
 }
 
 TEST(LevelScoreTest, NoTimeOrATinyTimeStillGivesAFiniteScoreInRange) {
     for (float elapsed : {0.0f, 0.001f, 1.0e-30f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
-        const LevelScore score = LevelScore::compute(2, 56250, elapsed, 0, 0);
+        const LevelScore score = LevelScore::compute(Mode::Hard, 56250, elapsed, 0, 0);
         EXPECT_EQ(score.timeBonus, 500000000) << elapsed;
         EXPECT_EQ(score.total, 56250 + 500000 + 500000000) << elapsed;
     }
@@ -56,8 +57,9 @@ TEST(LevelScoreTest, NoTimeOrATinyTimeStillGivesAFiniteScoreInRange) {
 
 TEST(LevelScoreTest, HugeCountsStayInRange) {
     const std::int32_t most = std::numeric_limits<std::int32_t>::max();
-    const LevelScore score = LevelScore::compute(2, most, 0.0f, 0, 0);
+    const LevelScore score = LevelScore::compute(Mode::Hard, most, 0.0f, 0, 0);
     EXPECT_EQ(score.total, most);
-    EXPECT_EQ(LevelScore::compute(2, 0, 1.0f, most, std::numeric_limits<std::int32_t>::min()).rotationBonus,
+    EXPECT_EQ(LevelScore::compute(Mode::Hard, 0, 1.0f, most, std::numeric_limits<std::int32_t>::min())
+                  .rotationBonus,
               0);
 }

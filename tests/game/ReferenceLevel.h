@@ -1,6 +1,6 @@
 #pragma once
+#include "base/Random.h"
 #include "game/Board.h"
-#include "game/Random.h"
 #include <array>
 #include <cstdint>
 
@@ -10,7 +10,7 @@ class ReferenceLevel {
 public:
     static constexpr int leftBit = 1, upBit = 2, rightBit = 4, downBit = 8;
 
-    ReferenceLevel(int mode, std::uint32_t seed) : mode_(mode), random_(seed) {}
+    ReferenceLevel(Mode mode, std::uint32_t seed) : mode_(mode), random_(seed) {}
 
     void generate() {
         do {
@@ -78,7 +78,7 @@ private:
     }
 
     void grow(int column, int row, int from) {
-        if (mode_ == Board::expert) {
+        if (mode_ == Mode::Expert) {
             column = wrap(column);
             row = wrap(row);
         }
@@ -129,11 +129,11 @@ private:
 
     bool isFree(int column, int row) const {
         int low = 0, high = 14;
-        if (mode_ == Board::easy) {
+        if (mode_ == Mode::Easy) {
             low = 5, high = 9;
-        } else if (mode_ == Board::normal) {
+        } else if (mode_ == Mode::Normal) {
             low = 2, high = 12;
-        } else if (mode_ == Board::expert) {
+        } else if (mode_ == Mode::Expert) {
             column = wrap(column);
             row = wrap(row);
         }
@@ -144,14 +144,14 @@ private:
     }
 
     void claim(int column, int row) {
-        if (mode_ == Board::expert) {
+        if (mode_ == Mode::Expert) {
             column = wrap(column);
             row = wrap(row);
         }
         used_[row][column] = true;
     }
 
-    int mode_;
+    Mode mode_;
     Random random_;
     std::array<std::array<bool, 15>, 15> used_{};
 };

@@ -1,11 +1,13 @@
 #pragma once
+#include "support/HeadlessRenderer.h"
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 // A temporary folder as the current folder and the file system's only search folder, for tile
-// animations written by the test. Removed (and the file system and the log reset) when destroyed.
+// animations written by the test, with a software renderer to load them into. Removed (and the
+// file system and the log reset) when destroyed.
 class TileDataFolder {
 public:
     explicit TileDataFolder(const std::string& testName);
@@ -19,6 +21,7 @@ public:
     void writeTiles(const std::array<std::array<std::uint8_t, 3>, 4>& colours) const;
 
 private:
+    HeadlessRenderer renderer_;
     std::filesystem::path folder_;
     std::filesystem::path previous_;
 };

@@ -18,7 +18,6 @@ constexpr std::uint32_t white = 0xffffff;
 class TileDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Renderer::destroy();
         data.writeTiles({{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}});
         data.writeAnimation("bent_normal_left", "0.5", "0");
         data.writeAnimation("bent_normal_left_live", "0.5", "32");
@@ -27,10 +26,7 @@ protected:
         tile = std::make_unique<Tile>(owner, 2, 1);
         tile->setSides(true, false, false, true);
     }
-    void TearDown() override {
-        tile.reset();
-        Renderer::destroy();
-    }
+    void TearDown() override { tile.reset(); }
 
     // Draws the tile with the origin at its place in the grid; the colour of its top-left and
     // bottom-right pixels, and whether the pixel just outside stayed black.

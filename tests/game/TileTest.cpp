@@ -1,5 +1,6 @@
 #include "game/Tile.h"
 #include "RecordingOwner.h"
+#include "support/HeadlessRenderer.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -20,6 +21,7 @@ protected:
     void SetUp() override { Tile::rotationSpeed = 1.0f; }
     void TearDown() override { Tile::rotationSpeed = 1.0f; }
 
+    HeadlessRenderer renderer;
     RecordingOwner owner;
     Tile tile{owner, 3, 4};
 };

@@ -23,9 +23,9 @@ TEST_F(LoggerTest, PrefixesPiecesAndTallyFollowOneAnother) {
 }
 
 TEST_F(LoggerTest, LocatedMessagesHaveTheirFixedForm) {
-    Logger::located(Logger::info(), ".\\src\\application\\SdlApplication", 29, "Application started");
+    Logger::located(Logger::info(), ".\\src\\application\\WindowShell", 29, "Application started");
     Logger::located(Logger::error(), ".\\src\\2d\\DDRenderer2D", 406, "CreateSurface failed");
-    EXPECT_EQ(log(), "Info: File:\".\\src\\application\\SdlApplication\" Line:29   \"Application started\"\n"
+    EXPECT_EQ(log(), "Info: File:\".\\src\\application\\WindowShell\" Line:29   \"Application started\"\n"
                      "Error: File:\".\\src\\2d\\DDRenderer2D\" Line:406   \"CreateSurface failed\"\n");
 }
 

@@ -29,9 +29,14 @@ protected:
         writeFile("config/hiscore.lay", lay);
     }
 
-    HiScoreState& open(const std::string& name, std::int32_t score, std::int32_t mode, bool checkOnly = false,
-                       const std::string& email = "", const std::string& country = "") {
-        game().setState(std::make_unique<HiScoreState>(game(), name, email, country, score, mode, checkOnly));
+    HiScoreState& fromMenu() {
+        game().setState(HiScoreState::fromMenu(game()));
+        return *state<HiScoreState>();
+    }
+
+    HiScoreState& afterGame(const std::string& name, std::int32_t score, Mode mode,
+                            const std::string& email = "", const std::string& country = "") {
+        game().setState(HiScoreState::afterGame(game(), NewResult{name, email, country, score, mode}));
         return *state<HiScoreState>();
     }
 
@@ -49,8 +54,8 @@ protected:
 };
 
 TEST_F(HiScoreStateTest, FromTheMenuEasyAndLocalAreShownAndNothingIsHighlighted) {
-    HiScoreState& screen = open("", HiScoreState::noScore, 0);
-    EXPECT_EQ(screen.modeShown(), 0);
+    HiScoreState& screen = fromMenu();
+    EXPECT_EQ(screen.modeShown(), Mode::Easy);
     EXPECT_TRUE(screen.localView());
     EXPECT_FALSE(screen.hasNew());
     EXPECT_TRUE(latched(screen, "easy"));
@@ -68,7 +73,7 @@ TEST_F(HiScoreStateTest, FromTheMenuEasyAndLocalAreShownAndNothingIsHighlighted)
 }
 
 TEST_F(HiScoreStateTest, ANewHardResultIsInsertedHighlightedAndFollowedByAnotherHardGame) {
-    HiScoreState& screen = open("Ann", 5000, 2, false, "ann@example.org", "NZ");
+    HiScoreState& screen = afterGame("Ann", 5000, Mode::Hard, "ann@example.org", "NZ");
     EXPECT_TRUE(latched(screen, "hard"));
     EXPECT_FALSE(latched(screen, "easy"));
     EXPECT_TRUE(latched(screen, "local"));
@@ -89,29 +94,29 @@ TEST_F(HiScoreStateTest, ANewHardResultIsInsertedHighlightedAndFollowedByAnother
     screen.onAction("menu");
     GameState* next = state<GameState>();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->engine().mode(), 2);
+    EXPECT_EQ(next->engine().mode(), Mode::Hard);
 }
 
 TEST_F(HiScoreStateTest, ModeButtonsLatchLikeRadioButtons) {
-    HiScoreState& screen = open("", HiScoreState::noScore, 0);
+    HiScoreState& screen = fromMenu();
     press(screen, "normal");
-    EXPECT_EQ(screen.modeShown(), 1);
+    EXPECT_EQ(screen.modeShown(), Mode::Normal);
     EXPECT_TRUE(latched(screen, "normal"));
     EXPECT_FALSE(latched(screen, "easy"));
     EXPECT_FALSE(latched(screen, "hard"));
     press(screen, "hard");
-    EXPECT_EQ(screen.modeShown(), 2);
+    EXPECT_EQ(screen.modeShown(), Mode::Hard);
     EXPECT_FALSE(latched(screen, "normal"));
 }
 
 TEST_F(HiScoreStateTest, AResultWithoutANameIsStoredAsUnnamed) {
-    open("", 300, 1);
+    afterGame("", 300, Mode::Normal);
     EXPECT_EQ(local(1)[0]->name, "UNNAMED");
     EXPECT_EQ(local(1)[0]->score, 300);
 }
 
 TEST_F(HiScoreStateTest, AResultThatBeatsNoEntryIsNeitherInsertedNorHighlighted) {
-    open("Ann", -5, 0);
+    afterGame("Ann", -5, Mode::Easy);
     HiScoreState& screen = *state<HiScoreState>();
     EXPECT_TRUE(screen.hasNew());
     EXPECT_FALSE(screen.newPosition().has_value());
@@ -122,8 +127,8 @@ TEST_F(HiScoreStateTest, AResultThatBeatsNoEntryIsNeitherInsertedNorHighlighted)
 }
 
 TEST_F(HiScoreStateTest, AnExpertResultShowsTheHardTableAndStoresNothing) {
-    HiScoreState& screen = open("Ann", 5000, 3);
-    EXPECT_EQ(screen.modeShown(), 2);
+    HiScoreState& screen = afterGame("Ann", 5000, Mode::Expert);
+    EXPECT_EQ(screen.modeShown(), Mode::Hard);
     EXPECT_TRUE(latched(screen, "hard"));
     for (std::uint32_t mode = 0; mode < 3; ++mode) {
         for (const auto& entry : local(mode)) {
@@ -135,10 +140,10 @@ TEST_F(HiScoreStateTest, AnExpertResultShowsTheHardTableAndStoresNothing) {
     }
     screen.onAction("menu");
     ASSERT_NE(state<GameState>(), nullptr);
-    EXPECT_EQ(state<GameState>()->engine().mode(), 3);
+    EXPECT_EQ(state<GameState>()->engine().mode(), Mode::Expert);
 }
 
-TEST_F(HiScoreStateTest, TheLocalFileIsRewrittenOnEveryVisitExceptTheCheck) {
+TEST_F(HiScoreStateTest, TheLocalFileIsRewrittenOnEveryVisitButNotByTheEndOfLevelCheck) {
     // The same tables with bare line feeds: a save writes them back with CR LF.
     std::string installed = readFile("config/hiscore.xml");
     std::string bare;
@@ -148,19 +153,19 @@ TEST_F(HiScoreStateTest, TheLocalFileIsRewrittenOnEveryVisitExceptTheCheck) {
         }
     }
     writeFile("config/hiscore.xml", bare);
-    open("", HiScoreState::noScore, 0, true);
+    game();
+    HiScoreSync::loadTables(*headless_.http, *headless_.clock);
     EXPECT_EQ(readFile("config/hiscore.xml"), bare);
     EXPECT_EQ(HiScoreSync::instance()->status(), "");
-    open("", HiScoreState::noScore, 0);
+    fromMenu();
     EXPECT_EQ(readFile("config/hiscore.xml"), installed);
 }
 
-TEST_F(HiScoreStateTest, TheMusicKeyIsIgnoredByTheCheck) {
+TEST_F(HiScoreStateTest, TheMusicKeyStartsTheScreensMusic) {
     writeFile("config/HiScoreState.xml", "<HiScoreState music=\"hiscore_tune\"/>\n");
     game().playMusic("menu_tune");
-    open("", HiScoreState::noScore, 0, true);
     EXPECT_EQ(game().musicName(), "menu_tune");
-    open("", HiScoreState::noScore, 0);
+    fromMenu();
     EXPECT_EQ(game().musicName(), "hiscore_tune");
 }
 
@@ -177,7 +182,7 @@ TEST_F(HiScoreStateTest, TheGlobalViewNumbersRowsByGuidAndSelectsThePlayersScori
                "\" mode=\"0\" name=\"N\" email=\"\" country=\"\" extended_info=\"\"/>\r\n";
     }
     writeFile("config/hiscore_global.xml", top + "</Top100>\r\n");
-    HiScoreState& screen = open("", HiScoreState::noScore, 0);
+    HiScoreState& screen = fromMenu();
     EXPECT_EQ(screen.place(3), 4);
     press(screen, "global");
     EXPECT_EQ(screen.place(0), 41);
@@ -192,7 +197,7 @@ TEST_F(HiScoreStateTest, TheGlobalViewNumbersRowsByGuidAndSelectsThePlayersScori
 }
 
 TEST_F(HiScoreStateTest, ALateAnswerKeepsTheRecordSetSinceItsRequest) {
-    open("Ann", 300, 0);
+    afterGame("Ann", 300, Mode::Easy);
     headless_.http->hold();
     headless_.http->setAnswer({HttpFailure::none,
                                "<ServerAnswer client_guid=\"G\">\r\n<RegistrationInfo>\r\n"
@@ -201,7 +206,7 @@ TEST_F(HiScoreStateTest, ALateAnswerKeepsTheRecordSetSinceItsRequest) {
     state<HiScoreState>()->onAction("synchronize");
     // The player leaves before the answer, plays, and sets a new record.
     game().setState(std::make_unique<MenuState>(game()));
-    open("Bob", 500, 0);
+    afterGame("Bob", 500, Mode::Easy);
     headless_.http->release();
     for (int frame = 0; frame < 1000 && HiScoreSync::instance()->syncRunning(); ++frame) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -215,7 +220,7 @@ TEST_F(HiScoreStateTest, ALateAnswerKeepsTheRecordSetSinceItsRequest) {
     EXPECT_NE(file.find("guid=\"0\" score=\"500\" mode=\"0\" name=\"Bob\""), std::string::npos) << file;
     EXPECT_NE(file.find("guid=\"4\" score=\"300\" mode=\"0\" name=\"Ann\""), std::string::npos) << file;
     HiScoreSync::destroy();
-    open("", HiScoreState::noScore, 0);
+    fromMenu();
     EXPECT_EQ(HiScoreSync::instance()->status(), "");
     EXPECT_EQ(local(0)[0]->name, "Bob");
     EXPECT_EQ(HiScoreSync::instance()->clientGuid(), "G");
@@ -223,7 +228,7 @@ TEST_F(HiScoreStateTest, ALateAnswerKeepsTheRecordSetSinceItsRequest) {
 
 TEST_F(HiScoreStateTest, AHiscoreFileThatCannotBeSavedSaysSoOnTheStatusLine) {
     std::filesystem::remove(folder_ / "config/hiscore.xml");
-    open("Ann", 300, 0);
+    afterGame("Ann", 300, Mode::Easy);
     EXPECT_EQ(HiScoreSync::instance()->status(), "CANT SAVE HISCORES.");
     EXPECT_NE(readFile("gamelog.log").find("Error:Cant open file ./config/hiscore.xml"), std::string::npos);
 }
@@ -236,7 +241,7 @@ TEST_F(HiScoreStateTest, RowsRunFromZeroToTheListLengthWhileEntriesLast) {
     for (const auto& c : cases) {
         writeFile("config/HiScoreState.xml",
                   std::string("<HiScoreState list.length=\"") + c.length + "\"/>\n");
-        EXPECT_EQ(open("", HiScoreState::noScore, 0).rowCount(), c.rows) << c.length;
+        EXPECT_EQ(fromMenu().rowCount(), c.rows) << c.length;
     }
 }
 
@@ -257,14 +262,14 @@ TEST_F(HiScoreStateTest, TheScreenFadesInOverThreeSeconds) {
     for (const auto& c : cases) {
         EXPECT_EQ(HiScoreState::brightnessAt(c.shown), c.brightness) << c.shown;
     }
-    HiScoreState& screen = open("", HiScoreState::noScore, 0);
+    HiScoreState& screen = fromMenu();
     update(0.5f);
     update(0.25f);
     EXPECT_FLOAT_EQ(screen.shownTime(), 0.75f);
 }
 
 TEST_F(HiScoreStateTest, SynchronizeStartsTheExchange) {
-    HiScoreState& screen = open("", HiScoreState::noScore, 0);
+    HiScoreState& screen = fromMenu();
     screen.onAction("synchronize");
     for (int wait = 0; wait < 200 && headless_.http->postsStarted() == 0; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

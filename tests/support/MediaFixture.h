@@ -1,6 +1,6 @@
 #pragma once
-#include "2d/Colour.h"
 #include "2d/DDRenderer2D.h"
+#include "base/Colour.h"
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/ThreadControl.h"
+#include "base/ThreadControl.h"
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>

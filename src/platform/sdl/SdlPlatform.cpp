@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/posix/FileInstanceLock.h"
+#include "platform/posix/SpawnDesktop.h"
 #include "platform/posix/SteadyClock.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlDesktop.h"
@@ -18,7 +19,7 @@ Platform makeSdlPlatform() {
         return std::make_unique<SdlDisplay>(sdlWindow.window());
     };
     platform.audio = std::make_unique<SdlAudioOutput>();
-    platform.desktop = std::make_unique<SdlDesktop>();
+    platform.desktop = std::make_unique<SdlDesktop>(std::make_unique<SpawnDesktop>());
     platform.http = std::make_unique<CurlHttpClient>();
     return platform;
 }

@@ -1,5 +1,4 @@
-#include "game/Random.h"
-#include "platform/headless/FakeClock.h"
+#include "base/Random.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -33,13 +32,14 @@ TEST(RandomTest, StaysInRangeForSeedsThatWrapTheState) {
     }
 }
 
-TEST(RandomTest, SeedingWithTheClockUsesItsSeconds) {
-    FakeClock clock;
-    clock.setSecondsNow(1766061234);
-    Random fromClock;
-    fromClock.seedWithTime(clock);
+TEST(RandomTest, SeedingWithATimeUsesTheLow32BitsOfItsSeconds) {
+    Random fromTime;
+    fromTime.seedWithTime(1766061234);
     Random fixed(1766061234u);
-    EXPECT_EQ(draw(fromClock, 10), draw(fixed, 10));
+    EXPECT_EQ(draw(fromTime, 10), draw(fixed, 10));
+    fromTime.seedWithTime((std::int64_t{1} << 32) + 7);
+    Random low(7u);
+    EXPECT_EQ(draw(fromTime, 10), draw(low, 10));
 }
 
 TEST(RandomTest, BelowIsTheRemainderOfTheNextValue) {

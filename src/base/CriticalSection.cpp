@@ -1,4 +1,4 @@
-#include "audio/CriticalSection.h"
+#include "base/CriticalSection.h"
 
 void CriticalSection::enter() {
     mutex_.lock();

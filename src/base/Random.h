@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
 
-class Clock;
-
 // The game's pseudo-random generator: the portable algorithm of the C standard, so a seed gives
 // the same sequence (and the same level) on every platform. Values run from 0 to 32767.
 class Random {
@@ -15,8 +13,8 @@ public:
     static Random& process();
 
     void seed(std::uint32_t seed) { next_ = seed; }
-    // Seeds with the calendar time in whole seconds (only its low 32 bits matter).
-    void seedWithTime(Clock& clock);
+    // Seeds with a calendar time in whole seconds (only its low 32 bits matter).
+    void seedWithTime(std::int64_t secondsNow) { seed(static_cast<std::uint32_t>(secondsNow)); }
     // The next value, 0..32767.
     std::int32_t next();
     // next() % count: the game's way of drawing a value below count (count > 0).

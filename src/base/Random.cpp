@@ -1,13 +1,8 @@
-#include "game/Random.h"
-#include "platform/Clock.h"
+#include "base/Random.h"
 
 Random& Random::process() {
     static Random generator;
     return generator;
-}
-
-void Random::seedWithTime(Clock& clock) {
-    seed(static_cast<std::uint32_t>(clock.secondsNow()));
 }
 
 std::int32_t Random::next() {

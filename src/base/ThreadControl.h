@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// Scheduling of the calling process's threads.
+// Scheduling of the calling process's threads. Declared here, below every folder that runs a
+// thread, and defined by the platform layer of each system.
 namespace threadcontrol {
 // The operating system's id of the calling thread.
 std::int64_t currentThreadId();

@@ -1,5 +1,5 @@
-#include "audio/Thread.h"
-#include "audio/CriticalSection.h"
+#include "base/Thread.h"
+#include "base/CriticalSection.h"
 #include <chrono>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "audio/Thread.h"
-#include "platform/ThreadControl.h"
+#include "base/Thread.h"
+#include "base/ThreadControl.h"
 #include <algorithm>
 #include <array>
 

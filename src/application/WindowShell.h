@@ -7,14 +7,14 @@ struct Platform;
 // Binds the game to the desktop: one running copy, the captioned 640 x 480 window, and the loop
 // that hands window events to the input dispatcher and ticks the application whenever no event
 // waits.
-class SdlApplication {
+class WindowShell {
 public:
     enum class StartFailure { None, AlreadyRunning, NoWindow };
 
     static constexpr const char* caption = "\"Gridbloom\" v1.01 - Press Alt+Enter to switch to fullscreen.";
     static constexpr const char* instanceName = "Win32Application MUTEX_325162093487234";
 
-    SdlApplication(Application& application, Platform& platform);
+    WindowShell(Application& application, Platform& platform);
 
     StartFailure startFailure() const { return failure_; }
     // 0 for a second copy, which ends quietly; 1 when there is no window to play in.

@@ -1,4 +1,4 @@
-#include "application/EngineScreen.h"
+#include "game/EngineScreen.h"
 
 EngineScreen::EngineScreen(Engine& engine, const std::string& layoutName)
     : engine_(engine), layout_(std::make_unique<Layout>(*this, layoutName)) {}

@@ -1,4 +1,4 @@
-#include "application/SdlApplication.h"
+#include "application/WindowShell.h"
 #include "2d/Renderer.h"
 #include "application/Application.h"
 #include "input/InputDispatcher.h"
@@ -12,7 +12,7 @@ constexpr int clientHeight = 480;
 constexpr int idleMilliseconds = 10;
 } // namespace
 
-SdlApplication::SdlApplication(Application& application, Platform& platform)
+WindowShell::WindowShell(Application& application, Platform& platform)
     : application_(application), platform_(platform) {
     if (!platform_.instanceLock->acquire(instanceName)) {
         failure_ = StartFailure::AlreadyRunning;
@@ -27,11 +27,11 @@ SdlApplication::SdlApplication(Application& application, Platform& platform)
     Logger::located(Logger::info(), ".\\src\\application\\Win32Application", 29, "Application started");
 }
 
-int SdlApplication::exitStatus() const {
+int WindowShell::exitStatus() const {
     return failure_ == StartFailure::NoWindow ? 1 : 0;
 }
 
-void SdlApplication::messageLoop() {
+void WindowShell::messageLoop() {
     while (handleEvents()) {
         application_.tick();
         if (application_.quitRequested()) {
@@ -41,7 +41,7 @@ void SdlApplication::messageLoop() {
     }
 }
 
-bool SdlApplication::handleEvents() {
+bool WindowShell::handleEvents() {
     WindowEvent event;
     while (!closed_ && !application_.quitRequested() && platform_.window->pollEvent(event)) {
         handle(event);
@@ -49,7 +49,7 @@ bool SdlApplication::handleEvents() {
     return !closed_ && !application_.quitRequested();
 }
 
-void SdlApplication::handle(const WindowEvent& event) {
+void WindowShell::handle(const WindowEvent& event) {
     switch (event.kind) {
     case WindowEvent::Kind::Key:
         InputDispatcher::instance().keyEvent(event.keyCode, event.down, event.shift, event.capsLock);
@@ -73,7 +73,7 @@ void SdlApplication::handle(const WindowEvent& event) {
     }
 }
 
-void SdlApplication::pointerMoved(int x, int y) {
+void WindowShell::pointerMoved(int x, int y) {
     // The game draws its own pointer over the client area; outside it, in a window, the arrow.
     const bool outside = x < 0 || y < 0 || x > clientWidth || y > clientHeight;
     const bool showArrow = outside && Renderer::instance().isWindowed();
