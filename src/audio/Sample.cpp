@@ -27,16 +27,21 @@ bool readField(Stream& stream, std::uint32_t& value, int bytes) {
 }
 
 // Stops at the end of the stream, so a chunk size beyond the file costs nothing.
-void skipBytes(Stream& stream, std::uint32_t count) {
+void skipBytes(Stream& stream, std::uint64_t count) {
     std::array<char, 4096> scratch{};
     while (count > 0) {
-        const int wanted = static_cast<int>(std::min<std::uint32_t>(count, scratch.size()));
+        const int wanted = static_cast<int>(std::min<std::uint64_t>(count, scratch.size()));
         const int delivered = stream.read(scratch.data(), wanted);
         if (delivered <= 0) {
             return;
         }
-        count -= static_cast<std::uint32_t>(delivered);
+        count -= static_cast<std::uint64_t>(delivered);
     }
+}
+
+// RIFF keeps every chunk at an even offset: a chunk of odd size is followed by a pad byte.
+std::uint64_t paddedSize(std::uint32_t size) {
+    return std::uint64_t{size} + (size & 1u);
 }
 
 struct WaveHeader {
@@ -62,7 +67,7 @@ bool findDataChunk(Stream& stream, std::uint32_t& size) {
     std::uint32_t id = 0;
     size = 0;
     while (id != DataId) {
-        skipBytes(stream, size);
+        skipBytes(stream, paddedSize(size));
         if (!readField(stream, id, 4) || !readField(stream, size, 4)) {
             return false;
         }
@@ -88,7 +93,7 @@ void Sample::load(Stream& stream) {
     if (!header.read(stream) || !header.isWave()) {
         return;
     }
-    skipBytes(stream, header.formatSize - FormatFieldsSize);
+    skipBytes(stream, paddedSize(header.formatSize) - FormatFieldsSize);
     std::uint32_t size = 0;
     if (!findDataChunk(stream, size)) {
         return;

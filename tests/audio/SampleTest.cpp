@@ -32,7 +32,7 @@ TEST(Sample, RiffWaveVariants) {
          WaveFile()
              .header()
              .format(44100, 2, 4, 16)
-             .chunk("LIST", "INFOISFT\x04\0\0\0abcd")
+             .chunk("LIST", std::string("INFOISFT\x04\0\0\0abcd", 16))
              .data(content)
              .bytes(),
          true,
@@ -95,6 +95,42 @@ TEST(Sample, RiffWaveVariants) {
         if (c.loads) {
             EXPECT_EQ(sample.format(), c.format) << c.what;
         }
+    }
+}
+
+TEST(Sample, ChunksOfOddSizeAreFollowedByAPadByte) {
+    const std::string data16 = WaveFile::oddListData(16);
+    const struct {
+        const char* what;
+        std::string bytes;
+        AudioFormat format;
+        std::string data;
+    } cases[] = {
+        {"8-bit after a 15-byte LIST",
+         WaveFile::withOddListChunk(8),
+         {22050, 1, 8},
+         WaveFile::oddListData(8)},
+        {"16-bit after a 15-byte LIST", WaveFile::withOddListChunk(16), {22050, 1, 16}, data16},
+        {"two odd chunks in a row",
+         WaveFile()
+             .header()
+             .format(44100, 2, 4, 16)
+             .chunk("bext", "abc")
+             .chunk("id3 ", "d")
+             .data(data16)
+             .bytes(),
+         {44100, 2, 16},
+         data16},
+        {"odd data chunk at the end",
+         WaveFile().header().format(8000, 1, 1, 8).data("xyz").bytes(),
+         {8000, 1, 8},
+         "xyz"},
+    };
+    for (const auto& c : cases) {
+        ByteStream stream(c.bytes);
+        const Sample sample(stream);
+        EXPECT_EQ(sample.format(), c.format) << c.what;
+        EXPECT_EQ(std::string(sample.data().begin(), sample.data().end()), c.data) << c.what;
     }
 }
 

@@ -5,6 +5,8 @@
 // Builds RIFF/WAVE files chunk by chunk, so a test can write exactly the malformation it needs.
 class WaveFile {
 public:
+    static constexpr std::uint32_t PcmTag = 1;
+
     WaveFile& text(const std::string& bytes) {
         bytes_ += bytes;
         return *this;
@@ -12,12 +14,16 @@ public:
     WaveFile& u16(std::uint32_t value) { return little(value, 2); }
     WaveFile& u32(std::uint32_t value) { return little(value, 4); }
     WaveFile& header() { return text("RIFF").u32(0).text("WAVE"); }
-    // A format chunk of fmtSize bytes (16 or more; the rest is zero).
+    // A PCM format chunk of fmtSize bytes (16 or more; the rest is zero).
     WaveFile& format(std::uint32_t rate, std::uint32_t channels, std::uint32_t blockAlign, std::uint32_t bits,
                      std::uint32_t fmtSize = 16) {
+        return taggedFormat(PcmTag, rate, channels, blockAlign, bits, fmtSize);
+    }
+    WaveFile& taggedFormat(std::uint32_t tag, std::uint32_t rate, std::uint32_t channels,
+                           std::uint32_t blockAlign, std::uint32_t bits, std::uint32_t fmtSize = 16) {
         text("fmt ")
             .u32(fmtSize)
-            .u16(1)
+            .u16(tag)
             .u16(channels)
             .u32(rate)
             .u32(rate * blockAlign)
@@ -26,8 +32,10 @@ public:
         bytes_.append(fmtSize - 16, '\0');
         return *this;
     }
+    // Followed by a pad byte when its size is odd, as RIFF writers do.
     WaveFile& chunk(const std::string& id, const std::string& content) {
-        return text(id).u32(static_cast<std::uint32_t>(content.size())).text(content);
+        text(id).u32(static_cast<std::uint32_t>(content.size())).text(content);
+        return content.size() % 2 == 0 ? *this : text(std::string(1, '\0'));
     }
     // A data chunk whose size field may claim more than follows.
     WaveFile& data(const std::string& content, std::uint32_t declaredSize) {
@@ -44,6 +52,20 @@ public:
             content += static_cast<char>((value >> 8) & 0xff);
         }
         return content;
+    }
+
+    // A file as audio editors write it: a 15-byte LIST chunk, and so a pad byte, before the data.
+    static std::string withOddListChunk(int bits) {
+        const std::uint32_t blockAlign = static_cast<std::uint32_t>(bits / 8);
+        return WaveFile()
+            .header()
+            .format(22050, 1, blockAlign, static_cast<std::uint32_t>(bits))
+            .chunk("LIST", std::string("INFOISFT\x03\0\0\0ab\0", 15))
+            .data(oddListData(bits))
+            .bytes();
+    }
+    static std::string oddListData(int bits) {
+        return bits == 8 ? std::string("\x80\x90\xa0\xb0", 4) : std::string("\x10\x00\xf0\xff", 4);
     }
 
 private:
