@@ -6,6 +6,9 @@
 class WaveFile {
 public:
     static constexpr std::uint32_t PcmTag = 1;
+    static constexpr std::uint32_t FloatTag = 3;
+    static constexpr std::uint32_t MuLawTag = 7;
+    static constexpr std::uint32_t ExtensibleTag = 0xfffe;
 
     WaveFile& text(const std::string& bytes) {
         bytes_ += bytes;
@@ -21,16 +24,19 @@ public:
     }
     WaveFile& taggedFormat(std::uint32_t tag, std::uint32_t rate, std::uint32_t channels,
                            std::uint32_t blockAlign, std::uint32_t bits, std::uint32_t fmtSize = 16) {
-        text("fmt ")
-            .u32(fmtSize)
-            .u16(tag)
-            .u16(channels)
-            .u32(rate)
-            .u32(rate * blockAlign)
-            .u16(blockAlign)
-            .u16(bits);
+        formatFields(fmtSize, tag, rate, channels, blockAlign, bits);
         bytes_.append(fmtSize - 16, '\0');
         return *this;
+    }
+    // The 40-byte extensible format chunk; its subformat GUID carries the real format tag.
+    WaveFile& extensibleFormat(std::uint32_t subformatTag, std::uint32_t rate, std::uint32_t channels,
+                               std::uint32_t blockAlign, std::uint32_t bits) {
+        formatFields(40, ExtensibleTag, rate, channels, blockAlign, bits);
+        return u16(22)
+            .u16(bits)
+            .u32(0)
+            .u32(subformatTag)
+            .text(std::string("\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 12));
     }
     // Followed by a pad byte when its size is odd, as RIFF writers do.
     WaveFile& chunk(const std::string& id, const std::string& content) {
@@ -68,7 +74,37 @@ public:
         return bits == 8 ? std::string("\x80\x90\xa0\xb0", 4) : std::string("\x10\x00\xf0\xff", 4);
     }
 
+    // An 8000 Hz mono μ-law file as sound tools write it (18-byte format chunk, fact chunk).
+    static std::string muLaw() {
+        return WaveFile()
+            .header()
+            .taggedFormat(MuLawTag, 8000, 1, 1, 8, 18)
+            .chunk("fact", std::string("\x40\x00\x00\x00", 4))
+            .data(std::string(64, '\xff'))
+            .bytes();
+    }
+    // A 44100 Hz stereo 32-bit float file: 16 frames of silence.
+    static std::string floatingPoint() {
+        return WaveFile()
+            .header()
+            .taggedFormat(FloatTag, 44100, 2, 8, 32, 18)
+            .chunk("fact", std::string("\x10\x00\x00\x00", 4))
+            .data(std::string(16 * 8, '\0'))
+            .bytes();
+    }
+
 private:
+    WaveFile& formatFields(std::uint32_t fmtSize, std::uint32_t tag, std::uint32_t rate,
+                           std::uint32_t channels, std::uint32_t blockAlign, std::uint32_t bits) {
+        return text("fmt ")
+            .u32(fmtSize)
+            .u16(tag)
+            .u16(channels)
+            .u32(rate)
+            .u32(rate * blockAlign)
+            .u16(blockAlign)
+            .u16(bits);
+    }
     WaveFile& little(std::uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) {
             bytes_ += static_cast<char>((value >> (8 * i)) & 0xff);
