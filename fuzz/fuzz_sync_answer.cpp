@@ -5,29 +5,84 @@
 #include "io/FileSystem.h"
 #include "platform/headless/FakeClock.h"
 #include "platform/headless/FakeHttpClient.h"
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// The game's search folder, and beside it the installed files each run starts from.
-struct Folders {
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// The fuzzer's own timer signal (-timeout) interrupts system calls now and then; each is tried
+// again, so that a run reports only faults of the game.
+template <typename Call> auto retried(Call call) {
+    auto result = call();
+    while (result == -1 && errno == EINTR) {
+        result = call();
+    }
+    return result;
+}
+
+std::string readWhole(const std::filesystem::path& path) {
+    const int file = retried([&] { return open(path.c_str(), O_RDONLY); });
+    check(file >= 0);
+    std::string bytes;
+    std::array<char, 4096> block{};
+    for (;;) {
+        const ssize_t got = retried([&] { return read(file, block.data(), block.size()); });
+        check(got >= 0);
+        if (got == 0) {
+            break;
+        }
+        bytes.append(block.data(), static_cast<std::size_t>(got));
+    }
+    close(file);
+    return bytes;
+}
+
+void writeWhole(const std::filesystem::path& path, std::string_view bytes) {
+    const int file = retried([&] { return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); });
+    check(file >= 0);
+    while (!bytes.empty()) {
+        const ssize_t written = retried([&] { return write(file, bytes.data(), bytes.size()); });
+        check(written > 0);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    close(file);
+}
+
+// The game's search folder, and the installed files (name, bytes) each run starts from.
+struct Fixture {
     std::filesystem::path game;
-    std::filesystem::path installed;
+    std::vector<std::pair<std::string, std::string>> installed;
 };
 
-const Folders& folders() {
-    static const Folders made = [] {
+const Fixture& fixture() {
+    static const Fixture made = [] {
         const auto base = std::filesystem::temp_directory_path() /
                           ("gridbloom-fuzz-sync-" + std::to_string(std::random_device()()));
-        Folders result{base / "config", base / "installed"};
+        Fixture result{base / "config", {}};
+        const auto installed = base / "installed";
         std::filesystem::create_directories(result.game);
-        std::filesystem::create_directories(result.installed);
-        HiScoreSync::writeInstalledFiles(result.installed.string());
+        std::filesystem::create_directories(installed);
+        HiScoreSync::writeInstalledFiles(installed.string());
+        for (const char* name : {"hiscore.xml", "hiscore_global.xml"}) {
+            result.installed.emplace_back(name, readWhole(installed / name));
+        }
         FileSystem::instance().addSearchDirectory(result.game.string() + "/");
         return result;
     }();
@@ -35,15 +90,8 @@ const Folders& folders() {
 }
 
 void installFiles() {
-    for (const char* name : {"hiscore.xml", "hiscore_global.xml"}) {
-        std::filesystem::copy_file(folders().installed / name, folders().game / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-}
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
+    for (const auto& [name, bytes] : fixture().installed) {
+        writeWhole(fixture().game / name, bytes);
     }
 }
 

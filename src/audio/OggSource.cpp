@@ -45,16 +45,23 @@ bool OggSource::open() {
         return false;
     }
     logStreamInfo();
-    if (vorbis_synthesis_init(&dsp_, &info_) != 0) {
+    if (!startSynthesis()) {
         tearDown();
         return false;
     }
-    vorbis_block_init(&dsp_, &block_);
-    synthesisLive_ = true;
     format_ = {static_cast<std::int32_t>(info_.rate), info_.channels, 16};
     setUp_ = true;
     pending_ = false;
     notReady_ = false;
+    return true;
+}
+
+bool OggSource::startSynthesis() {
+    if (vorbis_synthesis_init(&dsp_, &info_) != 0) {
+        return false;
+    }
+    vorbis_block_init(&dsp_, &block_);
+    synthesisLive_ = true;
     return true;
 }
 
@@ -205,21 +212,48 @@ bool OggSource::nextPacket() {
             continue;
         }
         if (lastPageSubmitted_) {
+            return startNextLink();
+        }
+        if (!nextPage(Gaps::logged)) {
             return false;
         }
-        while (true) {
-            const int pageResult = ogg_sync_pageout(&sync_, &page_);
-            if (pageResult > 0) {
-                submitPage();
-                break;
-            }
-            if (pageResult < 0) {
-                Logger::info() << "Corrupt or missing data in bitstream; continuing...\n";
-            } else if (readBlock() == 0) {
-                return false;
-            }
+        submitPage();
+    }
+}
+
+// Takes the next page out of the file; false when the file has ended.
+bool OggSource::nextPage(Gaps gaps) {
+    while (true) {
+        const int pageResult = ogg_sync_pageout(&sync_, &page_);
+        if (pageResult > 0) {
+            return true;
+        }
+        if (pageResult < 0 && gaps == Gaps::logged) {
+            Logger::info() << "Corrupt or missing data in bitstream; continuing...\n";
+        } else if (pageResult == 0 && readBlock() == 0) {
+            return false;
         }
     }
+}
+
+// A chained file (streams one after the other, as concatenated files are) goes on with its
+// next link when that has the same rate and channels: a new decoder on the link's own headers,
+// logged like a stream that opens. A link of another format, or anything but the first page
+// of a stream, ends the data. Bytes after the last link (a tag some tools append) are no gap in
+// a stream and end it quietly.
+bool OggSource::startNextLink() {
+    if (!nextPage(Gaps::ignored) || ogg_page_bos(&page_) == 0) {
+        return false;
+    }
+    clearLink();
+    if (!readFirstHeader() || !readSecondaryHeaders()) {
+        return false;
+    }
+    if (info_.rate != format_.rate || info_.channels != format_.channels) {
+        return false;
+    }
+    logStreamInfo();
+    return startSynthesis();
 }
 
 // The page's bytes live in the sync layer's buffer, which the next read may move, so whether it
@@ -248,7 +282,8 @@ std::int16_t OggSource::toSample(float value, bool& clipped) {
     return static_cast<std::int16_t>(scaled);
 }
 
-void OggSource::tearDown() {
+// The decoder of one link; the sync state, which holds the file's bytes, stays.
+void OggSource::clearLink() {
     if (synthesisLive_) {
         vorbis_block_clear(&block_);
         vorbis_dsp_clear(&dsp_);
@@ -260,6 +295,10 @@ void OggSource::tearDown() {
         vorbis_info_clear(&info_);
         streamLive_ = false;
     }
+}
+
+void OggSource::tearDown() {
+    clearLink();
     if (syncLive_) {
         ogg_sync_clear(&sync_);
         syncLive_ = false;

@@ -10,7 +10,8 @@ class Stream;
 // Music decoded while it plays: an Ogg Vorbis file read in blocks of 4096 bytes, delivered as
 // 16-bit interleaved frames at the file's own rate and channel count. Every decoding problem
 // is logged as an Info line; a source whose headers did not decode is not ready and yields
-// nothing. Rewinding reopens the decoder from the first byte and logs the stream's comments.
+// nothing. A chained file plays on through its links while they keep the first one's rate and
+// channels. Rewinding reopens the decoder from the first byte and logs the stream's comments.
 class OggSource : public SoundSource {
 public:
     // Opens name + ".ogg" through the FileSystem.
@@ -39,8 +40,13 @@ private:
     int readBlock();
     void logStreamInfo() const;
     int takeDecoded(std::uint8_t* destination, int frames);
+    bool startSynthesis();
     bool nextPacket();
+    enum class Gaps { logged, ignored };
+    bool nextPage(Gaps gaps);
+    bool startNextLink();
     int submitPage();
+    void clearLink();
     void tearDown();
 
     std::unique_ptr<Stream> stream_;

@@ -8,7 +8,8 @@ class SoundDevice;
 class SoundSource;
 
 // The game's front end to the sound device: plays named effects and opens named music
-// streams. A name plays its ".wav" sample when that holds data, otherwise its ".ogg" stream.
+// streams. A name plays its ".wav" sample when that holds data, otherwise (no file, a broken
+// one, or one in a format the mixer cannot play) its ".ogg" stream.
 // Without a registered device that has an output, nothing plays.
 class SoundPlayer {
 public:

@@ -6,7 +6,9 @@
 #include <vector>
 
 // Reads a file in blocks of 4096 bytes and hands them out one character at a time. Other
-// readers may open the same file meanwhile; writers may not (see OpenFileRegistry).
+// readers may open the same file meanwhile; writers may not (see OpenFileRegistry). A signal
+// that interrupts the open or a read, and a read that delivers less than asked, are retried:
+// only the end of the file or a failed read ends what the reader delivers.
 class FileReader : public Stream {
 public:
     static constexpr std::size_t BufferSize = 4096;

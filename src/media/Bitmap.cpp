@@ -1,12 +1,21 @@
 #include "media/Bitmap.h"
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
 constexpr std::size_t pixelOffsetAt = 10;
+constexpr std::size_t headerSizeAt = 14;
 constexpr std::size_t widthAt = 18;
 constexpr std::size_t heightAt = 22;
 constexpr std::size_t bitsPerPixelAt = 28;
 constexpr std::size_t headerEnd = 30;
+constexpr std::size_t compressionAt = 30;
+// Red, green and blue masks: right after a 40-byte info header, or inside a later one.
+constexpr std::size_t masksAt = 54;
+constexpr std::size_t masksEnd = masksAt + 12;
+constexpr std::uint32_t infoHeaderSize = 40;
+constexpr std::uint32_t bitFields = 3;
 
 std::uint32_t littleEndian(std::span<const std::uint8_t> bytes, std::size_t at, int count) {
     std::uint32_t value = 0;
@@ -14,6 +23,62 @@ std::uint32_t littleEndian(std::span<const std::uint8_t> bytes, std::size_t at, 
         value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
     }
     return value;
+}
+
+// One colour of a 32-bit pixel: the bits of its mask, scaled to 8 bits.
+class ColourMask {
+public:
+    constexpr explicit ColourMask(std::uint32_t mask)
+        : mask_(mask), shift_(mask == 0 ? 0 : std::countr_zero(mask)),
+          width_(mask == 0 ? 0 : std::bit_width(mask >> shift_)) {}
+
+    bool operator==(const ColourMask&) const = default;
+
+    std::uint8_t of(std::uint32_t pixel) const {
+        if (width_ == 0) {
+            return 0;
+        }
+        const std::uint32_t value = (pixel & mask_) >> shift_;
+        if (width_ >= 8) {
+            return static_cast<std::uint8_t>(value >> (width_ - 8));
+        }
+        return static_cast<std::uint8_t>(value * 255 / ((1u << width_) - 1));
+    }
+
+private:
+    std::uint32_t mask_;
+    int shift_;
+    int width_;
+};
+
+// Blue, green, red: the order of the decoded bytes.
+using ColourMasks = std::array<ColourMask, 3>;
+constexpr ColourMasks storedOrder = {ColourMask(0x000000FF), ColourMask(0x0000FF00), ColourMask(0x00FF0000)};
+
+// Where the colours of a 32-bit pixel lie: as stored (blue, green, red, unused) unless the info
+// header says BI_BITFIELDS, whose masks put them in any order. None when the masks would lie
+// outside the bytes.
+std::optional<ColourMasks> colourMasks(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < compressionAt + 4 || littleEndian(bytes, headerSizeAt, 4) < infoHeaderSize ||
+        littleEndian(bytes, compressionAt, 4) != bitFields) {
+        return storedOrder;
+    }
+    if (bytes.size() < masksEnd) {
+        return std::nullopt;
+    }
+    return ColourMasks{ColourMask(littleEndian(bytes, masksAt + 8, 4)),
+                       ColourMask(littleEndian(bytes, masksAt + 4, 4)),
+                       ColourMask(littleEndian(bytes, masksAt, 4))};
+}
+
+void copyMasked(const std::uint8_t* source, std::uint8_t* target, std::int64_t width,
+                const ColourMasks& masks) {
+    for (std::int64_t x = 0; x < width; ++x, source += 4, target += 3) {
+        const std::uint32_t pixel = littleEndian(std::span<const std::uint8_t>(source, 4), 0, 4);
+        for (std::size_t i = 0; i < masks.size(); ++i) {
+            target[i] = masks[i].of(pixel);
+        }
+    }
 }
 } // namespace
 
@@ -25,6 +90,10 @@ std::optional<Bitmap> Bitmap::decode(std::span<const std::uint8_t> bytes) {
     }
     const std::uint32_t bitsPerPixel = littleEndian(bytes, bitsPerPixelAt, 2);
     if (bitsPerPixel != 24 && bitsPerPixel != 32) {
+        return std::nullopt;
+    }
+    const std::optional<ColourMasks> masks = bitsPerPixel == 32 ? colourMasks(bytes) : storedOrder;
+    if (!masks) {
         return std::nullopt;
     }
     const std::int64_t width = static_cast<std::int32_t>(littleEndian(bytes, widthAt, 4));
@@ -56,10 +125,12 @@ std::optional<Bitmap> Bitmap::decode(std::span<const std::uint8_t> bytes) {
         std::uint8_t* target = bitmap.pixels_.data() + row * width * 3;
         if (bytesPerPixel == 3) {
             std::memcpy(target, source, static_cast<std::size_t>(rowBytes));
-            continue;
-        }
-        for (std::int64_t x = 0; x < width; ++x, source += 4, target += 3) {
-            std::memcpy(target, source, 3);
+        } else if (*masks == storedOrder) {
+            for (std::int64_t x = 0; x < width; ++x, source += 4, target += 3) {
+                std::memcpy(target, source, 3);
+            }
+        } else {
+            copyMasked(source, target, width, *masks);
         }
     }
     return bitmap;

@@ -8,8 +8,9 @@
 class Bitmap {
 public:
     // Decodes an uncompressed 24- or 32-bit BMP, stored bottom-up or top-down (negative
-    // height). Anything else, and any header whose pixels would lie outside the bytes, gives
-    // none; nothing is read outside the bytes.
+    // height); a 32-bit picture under BI_BITFIELDS takes its colours where its masks say. Other
+    // depths, and any header whose pixels or masks would lie outside the bytes, give none;
+    // nothing is read outside the bytes.
     static std::optional<Bitmap> decode(std::span<const std::uint8_t> bytes);
 
     std::int32_t width() const { return width_; }

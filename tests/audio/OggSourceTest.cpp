@@ -95,6 +95,68 @@ TEST_F(OggSourceTest, RewindStartsOverAndLogsTheCommentsAgain) {
     EXPECT_EQ(occurrences(log(), "TITLE=test tune\n"), 2);
 }
 
+TEST_F(OggSourceTest, ChainedLinksOfOneFormatPlayOneAfterTheOther) {
+    const std::string first = oggLink(22050, 1, ChainFirstFrames, 300, "first link", 0x101);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t frames;
+    } cases[] = {
+        {"a serial for each link", twoLinkOgg(), ChainFirstFrames + ChainSecondFrames},
+        // The same file twice: both links share one serial.
+        {"one serial for both links", first + first, 2 * ChainFirstFrames},
+    };
+    for (const auto& c : cases) {
+        Logger::shutdown();
+        std::filesystem::remove("gamelog.log");
+        OggSource source(std::make_unique<ByteStream>(c.bytes));
+        ASSERT_TRUE(source.isReady()) << c.what;
+        const auto all = decodeAll(source, 1);
+        EXPECT_EQ(all.size(), c.frames) << c.what;
+        // A loop rewinds at the end: every link plays again.
+        source.rewind();
+        EXPECT_EQ(decodeAll(source, 1), all) << c.what;
+        EXPECT_EQ(occurrences(log(), "Bitstream is 1 channel 22050 Hz\n"), 4) << c.what << ": " << log();
+    }
+}
+
+TEST_F(OggSourceTest, TheNextLinkDecodesAsItDoesOnItsOwn) {
+    OggSource alone(
+        std::make_unique<ByteStream>(oggLink(22050, 1, ChainSecondFrames, 700, "second link", 0x202)));
+    const auto second = decodeAll(alone, 1);
+    ASSERT_EQ(second.size(), static_cast<std::size_t>(ChainSecondFrames));
+    OggSource chained(std::make_unique<ByteStream>(twoLinkOgg()));
+    const auto all = decodeAll(chained, 1);
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(ChainFirstFrames + ChainSecondFrames));
+    EXPECT_TRUE(std::equal(second.begin(), second.end(), all.begin() + ChainFirstFrames));
+    const std::string text = log();
+    EXPECT_LT(text.find("Info:TITLE=first link\n"), text.rfind("Info:TITLE=second link\n")) << text;
+}
+
+TEST_F(OggSourceTest, ALinkOfAnotherFormatOrBytesAfterTheLastLinkEndTheData) {
+    const std::string first = oggLink(22050, 1, ChainFirstFrames, 300, "mono", 0x101);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a stereo 44100 Hz link", first + oggLink(44100, 2, 5000, 500, "stereo", 0x202)},
+        {"a 22050 Hz stereo link", first + oggLink(22050, 2, 5000, 500, "stereo", 0x202)},
+        {"a tag after the last page", first + "TAG" + std::string(125, 'x')},
+    };
+    for (const auto& c : cases) {
+        Logger::shutdown();
+        std::filesystem::remove("gamelog.log");
+        OggSource source(std::make_unique<ByteStream>(c.bytes));
+        ASSERT_TRUE(source.isReady()) << c.what;
+        EXPECT_EQ(decodeAll(source, 1).size(), static_cast<std::size_t>(ChainFirstFrames)) << c.what;
+        EXPECT_EQ(source.format(), (AudioFormat{22050, 1, 16})) << c.what;
+        std::vector<std::int16_t> more(100);
+        EXPECT_EQ(source.read(reinterpret_cast<std::uint8_t*>(more.data()), 100), 0) << c.what;
+        EXPECT_EQ(occurrences(log(), "Bitstream is"), 1) << c.what << ": " << log();
+        EXPECT_EQ(occurrences(log(), "Corrupt"), 0) << c.what << ": " << log();
+    }
+}
+
 TEST_F(OggSourceTest, LoudStreamIsClippedAndReported) {
     const auto bytes =
         encodeOgg(44100, 1, 8000, [](int frame, int) { return frame / 50 % 2 == 0 ? 1.5f : -1.5f; });
@@ -209,6 +271,23 @@ TEST_F(OggSourceTest, MissingFileIsNotReady) {
     OggSource source("absent");
     EXPECT_FALSE(source.isReady());
     EXPECT_NE(log().find("Cant open file ./absent.ogg"), std::string::npos);
+}
+
+TEST_F(OggSourceTest, LoopingMusicChannelPlaysEveryLinkOfAChainedFile) {
+    constexpr int First = 12000;
+    constexpr int Period = First + 7000;
+    writeFile("music.ogg", oggLink(44100, 2, First, 300, "first", 1) +
+                               oggLink(44100, 2, Period - First, 800, "second", 2));
+    HeadlessSound sound;
+    auto channel = sound.device().createChannel(HeadlessSound::Format);
+    channel->addSource(std::make_unique<OggSource>("music"));
+    channel->setLooping(true);
+    channel->play();
+    sound.run(1.0);
+    for (int frame = 0; frame < Period; frame += 97) {
+        ASSERT_EQ(sound.left(frame), sound.left(frame + Period)) << frame;
+    }
+    EXPECT_GE(occurrences(log(), "Info:TITLE=second\n"), 2);
 }
 
 TEST_F(OggSourceTest, LoopingMusicChannelStartsOverFromTheFile) {

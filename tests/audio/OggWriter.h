@@ -1,7 +1,9 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <ogg/ogg.h>
 #include <string>
 #include <vector>
@@ -12,7 +14,7 @@
 inline std::string encodeOgg(int rate, int channels, int frames,
                              const std::function<float(int frame, int channel)>& signal,
                              const std::vector<std::string>& comments = {"TITLE=test tune"},
-                             float quality = 0.4f) {
+                             float quality = 0.4f, int serial = 0x6772) {
     vorbis_info info;
     vorbis_info_init(&info);
     vorbis_encode_init_vbr(&info, channels, rate, quality);
@@ -26,7 +28,7 @@ inline std::string encodeOgg(int rate, int channels, int frames,
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 0x6772);
+    ogg_stream_init(&stream, serial);
 
     std::string bytes;
     ogg_page page;
@@ -80,4 +82,23 @@ inline std::string encodeOgg(int rate, int channels, int frames,
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return bytes;
+}
+
+// One link of a chained file: a sine tone with its own title and serial.
+inline std::string oggLink(int rate, int channels, int frames, double hertz, const std::string& title,
+                           int serial) {
+    return encodeOgg(
+        rate, channels, frames,
+        [rate, hertz](int frame, int) {
+            return static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * hertz * frame / rate));
+        },
+        {"TITLE=" + title}, 0.4f, serial);
+}
+
+// Two links of one format one after the other, as concatenating two files makes.
+constexpr int ChainFirstFrames = 4410;
+constexpr int ChainSecondFrames = 6615;
+inline std::string twoLinkOgg() {
+    return oggLink(22050, 1, ChainFirstFrames, 300, "first link", 0x101) +
+           oggLink(22050, 1, ChainSecondFrames, 700, "second link", 0x202);
 }

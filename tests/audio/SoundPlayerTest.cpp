@@ -89,6 +89,41 @@ TEST_F(SoundPlayerTest, WaveFirstThenOggThenNothing) {
     EXPECT_EQ(player.openStream("absent"), nullptr);
 }
 
+TEST_F(SoundPlayerTest, WavesTheMixerCannotPlayFallBackToTheOggOfTheSameName) {
+    const auto ogg = encodeOgg(
+        22050, 1, 4000, [](int frame, int) { return static_cast<float>(0.3 * std::sin(frame * 0.05)); });
+    writeFile("float.wav", WaveFile::floatingPoint());
+    writeFile("float.ogg", ogg);
+    writeFile("ulaw.wav", WaveFile::muLaw());
+    writeFile("ulaw.ogg", ogg);
+    writeFile("theme.wav", WaveFile::muLaw());
+    writeFile("theme.ogg", ogg);
+    HeadlessSound sound;
+    SoundPlayer player;
+
+    // The float file holds silence; what sounds is the tune.
+    ASSERT_TRUE(player.play("float", 100, 128));
+    sound.run(0.1);
+    int loudest = 0;
+    for (int frame = 0; frame < sound.frames(); ++frame) {
+        loudest = std::max(loudest, std::abs(static_cast<int>(sound.left(frame))));
+    }
+    EXPECT_GT(loudest, 1000);
+    ASSERT_TRUE(player.play("ulaw", 100, 128));
+    EXPECT_NE(player.openStream("theme"), nullptr);
+
+    // Each refusal is followed at once by the opening of the tune.
+    const std::string text = log();
+    for (const char* refusal : {"float.wav refused: format tag 3", "ulaw.wav refused: format tag 7",
+                                "theme.wav refused: format tag 7"}) {
+        EXPECT_EQ(occurrences(text, std::string("Info:Sound file ") + refusal +
+                                        " is not PCM\r\nInfo:TITLE=test tune\n"),
+                  1)
+            << refusal << ": " << text;
+    }
+    EXPECT_EQ(occurrences(text, "Error:"), 0) << text;
+}
+
 TEST_F(SoundPlayerTest, NothingPlaysWithoutAUsableDevice) {
     writeFile("click.wav", effect(500));
     {

@@ -1,5 +1,12 @@
 #include "io/FileReader.h"
 #include "IoFolderTest.h"
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using FileReaderTest = IoFolderTest;
 
@@ -102,4 +109,69 @@ TEST_F(FileReaderTest, AClosedReaderDeliversNothing) {
     EXPECT_FALSE(reader.isOpen());
     expectNothingMore(reader);
     reader.close();
+}
+
+namespace {
+
+// Makes every blocking system call of the thread it hits return EINTR (no SA_RESTART) for as
+// long as it lives, the way a profiler's or a fuzzer's timer signal does.
+class InterruptingSignal {
+public:
+    InterruptingSignal() {
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGUSR1, &action, &previous_);
+    }
+    ~InterruptingSignal() { sigaction(SIGUSR1, &previous_, nullptr); }
+    InterruptingSignal(const InterruptingSignal&) = delete;
+    InterruptingSignal& operator=(const InterruptingSignal&) = delete;
+
+    static void send(pthread_t thread, int times) {
+        for (int i = 0; i < times; ++i) {
+            pthread_kill(thread, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+private:
+    struct sigaction previous_ {};
+};
+
+void writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno != EINTR) {
+            return;
+        }
+        done += written > 0 ? static_cast<std::size_t>(written) : 0;
+    }
+}
+
+} // namespace
+
+// A pipe delivers what has been written so far, and the reader's thread is interrupted while
+// it waits for more: neither may end the file early.
+TEST_F(FileReaderTest, InterruptedAndShortReadsAreNotTheEnd) {
+    ASSERT_EQ(mkfifo("pipe.bin", 0600), 0);
+    const std::string content = pattern(3 * 4096 + 100);
+    InterruptingSignal signal;
+    const pthread_t readerThread = pthread_self();
+    std::thread writer([&] {
+        const int fd = open("pipe.bin", O_WRONLY);
+        ASSERT_GE(fd, 0);
+        writeAll(fd, content.substr(0, 100));
+        InterruptingSignal::send(readerThread, 40);
+        writeAll(fd, content.substr(100, 5000));
+        InterruptingSignal::send(readerThread, 40);
+        writeAll(fd, content.substr(5100));
+        close(fd);
+    });
+    FileReader reader("pipe.bin");
+    EXPECT_TRUE(reader.isOpen());
+    const std::string text = readByGets(reader);
+    writer.join();
+    EXPECT_EQ(text.size(), content.size());
+    EXPECT_TRUE(text == content);
 }

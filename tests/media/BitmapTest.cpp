@@ -101,3 +101,65 @@ TEST(BitmapTest, PixelsMayStartAnywhereInsideTheFile) {
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->pixel(0, 0)[0], static_cast<std::uint8_t>(bytes[30]));
 }
+
+namespace {
+void expectSamePixels(const Bitmap& actual, const Bitmap& expected) {
+    ASSERT_EQ(actual.width(), expected.width());
+    ASSERT_EQ(actual.height(), expected.height());
+    for (std::int32_t y = 0; y < expected.height(); ++y) {
+        const std::uint8_t* row = actual.pixel(0, y);
+        ASSERT_EQ(std::vector<std::uint8_t>(row, row + actual.stride()),
+                  std::vector<std::uint8_t>(expected.pixel(0, y), expected.pixel(0, y) + expected.stride()))
+            << "row " << y;
+    }
+}
+} // namespace
+
+TEST(BitmapTest, ThirtyTwoBitPicturesFollowTheirColourMasks) {
+    const std::optional<Bitmap> expected = decode(makeBmp(gradient(5, 3, 24)));
+    ASSERT_TRUE(expected);
+    const struct {
+        const char* name;
+        std::uint32_t headerSize;
+        std::uint32_t compression;
+        std::array<std::uint32_t, 3> masks;
+    } cases[] = {
+        {"BI_BITFIELDS, red in the low byte", 40, BmpSpec::BitFields, swappedMasks(1, 1).masks},
+        {"BI_BITFIELDS, the usual order", 40, BmpSpec::BitFields, BmpSpec::XrgbMasks},
+        {"V4 header, red, green, blue from the top byte",
+         108,
+         BmpSpec::BitFields,
+         {0xFF000000u, 0xFF0000u, 0xFF00u}},
+        {"V5 header, blue, green, red from the top byte",
+         124,
+         BmpSpec::BitFields,
+         {0xFF00u, 0xFF0000u, 0xFF000000u}},
+        {"V5 header, green in the low byte", 124, BmpSpec::BitFields, {0xFF00u, 0xFFu, 0xFF0000u}},
+        {"ten bits a colour", 40, BmpSpec::BitFields, {0x3FF00000u, 0x000FFC00u, 0x000003FFu}},
+        // The masks of a later header count only under BI_BITFIELDS.
+        {"V5 header without BI_BITFIELDS", 124, 0, swappedMasks(1, 1).masks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec spec = gradient(5, 3, 32);
+        spec.headerSize = c.headerSize;
+        spec.compression = c.compression;
+        spec.masks = c.masks;
+        const std::optional<Bitmap> bitmap = decode(makeBmp(spec));
+        ASSERT_TRUE(bitmap);
+        expectSamePixels(*bitmap, *expected);
+    }
+}
+
+TEST(BitmapTest, MasksThatAreNotInTheFileRefuseAThirtyTwoBitPicture) {
+    // The pixel of a 1 x 1 picture placed inside the header, and the file cut before the masks.
+    std::string bytes = makeBmp(swappedMasks(1, 1));
+    setField(bytes, 10, 30);
+    ASSERT_TRUE(decode(bytes));
+    EXPECT_FALSE(decode(bytes.substr(0, 60)));
+    // Only 32-bit pictures have masks: a 24-bit one is read as stored whatever it claims.
+    std::string deep = makeBmp(gradient(1, 1, 24));
+    setField(deep, 30, BmpSpec::BitFields);
+    ASSERT_LT(deep.size(), 66u);
+    EXPECT_TRUE(decode(deep));
+}

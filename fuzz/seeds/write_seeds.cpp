@@ -1,0 +1,61 @@
+// Writes the seed files of the fuzz targets into the folder given, one subfolder per target:
+// the files made by other tools that the tests decode (odd RIFF chunks, formats the mixer
+// refuses, a chained Ogg file, BMP colour masks), so that each run starts from them.
+#include "audio/OggWriter.h"
+#include "audio/WaveFile.h"
+#include "support/BmpFixture.h"
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Seed {
+    const char* target;
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<Seed> seeds() {
+    BmpSpec v5 = gradient(7, 3, 32);
+    v5.headerSize = 124;
+    v5.compression = BmpSpec::BitFields;
+    return {
+        {"fuzz_wav", "odd-list-8bit.wav", WaveFile::withOddListChunk(8)},
+        {"fuzz_wav", "odd-list-16bit.wav", WaveFile::withOddListChunk(16)},
+        {"fuzz_wav", "mu-law.wav", WaveFile::muLaw()},
+        {"fuzz_wav", "float.wav", WaveFile::floatingPoint()},
+        {"fuzz_wav", "extensible-pcm.wav",
+         WaveFile()
+             .header()
+             .extensibleFormat(WaveFile::PcmTag, 22050, 2, 4, 16)
+             .data(WaveFile::constantFrames(64, 900))
+             .bytes()},
+        {"fuzz_ogg", "two-links.ogg", twoLinkOgg()},
+        {"fuzz_bmp", "bitfields-swapped.bmp", makeBmp(swappedMasks(5, 3))},
+        {"fuzz_bmp", "v5-bitfields.bmp", makeBmp(v5)},
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    for (const Seed& seed : seeds()) {
+        std::filesystem::create_directories(folder / seed.target);
+        std::ofstream file(folder / seed.target / seed.name, std::ios::binary | std::ios::trunc);
+        file.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
+        if (!file) {
+            std::fprintf(stderr, "cannot write %s/%s\n", seed.target, seed.name);
+            return 1;
+        }
+    }
+    return 0;
+}
