@@ -8,6 +8,7 @@
 #include "media/PreloadCache.h"
 #include "platform/Platform.h"
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int volumeStep = 10;
@@ -32,9 +33,26 @@ GameApp::~GameApp() {
 }
 
 void GameApp::setState(std::unique_ptr<State> state) {
-    // The old screen may be the caller: it is destroyed only after the new one is current.
-    std::unique_ptr<State> old = std::move(state_);
-    state_ = std::move(state);
+    nextState_ = std::move(state);
+    if (handling_ == 0) {
+        changeState();
+    }
+}
+
+template <typename Handle> void GameApp::handle(Handle handle) {
+    ++handling_;
+    handle(*state_);
+    --handling_;
+    if (handling_ == 0) {
+        changeState();
+    }
+}
+
+void GameApp::changeState() {
+    if (!nextState_) {
+        return;
+    }
+    std::unique_ptr<State> old = std::exchange(state_, std::move(nextState_));
     old.reset();
 }
 
@@ -81,7 +99,7 @@ bool GameApp::mayClose() {
 
 void GameApp::update(float dt) {
     messageAge_ += dt;
-    state_->update(dt);
+    handle([dt](State& state) { state.update(dt); });
     cursor_.advance(dt);
 }
 
@@ -105,15 +123,15 @@ void GameApp::mouseLeft() {
 void GameApp::mouseMoved(Point point) {
     cursorShown_ = true;
     cursorPosition_ = {point.x - cursorHotSpot, point.y - cursorHotSpot};
-    state_->mouseMoved(point);
+    handle([point](State& state) { state.mouseMoved(point); });
 }
 
 void GameApp::mousePressed(Point point, const std::string& button) {
-    state_->mousePressed(point, button);
+    handle([&](State& state) { state.mousePressed(point, button); });
 }
 
 void GameApp::mouseReleased(Point point, const std::string& button) {
-    state_->mouseReleased(point, button);
+    handle([&](State& state) { state.mouseReleased(point, button); });
 }
 
 void GameApp::keyPressed(const std::string& key) {
@@ -122,11 +140,11 @@ void GameApp::keyPressed(const std::string& key) {
         showMessage("MUSIC VOLUME: " + std::to_string(volume_) + "%");
     }
     applyVolume();
-    state_->keyPressed(key);
+    handle([&](State& state) { state.keyPressed(key); });
 }
 
 void GameApp::charTyped(char character) {
-    state_->charTyped(character);
+    handle([character](State& state) { state.charTyped(character); });
 }
 
 void GameApp::applyVolume() {

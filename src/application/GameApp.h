@@ -27,8 +27,9 @@ public:
     GameApp(Application& application, Platform& platform, FrontEnd& frontEnd);
     ~GameApp() override;
 
-    // Destroys the current screen and makes the given one current. Screens call it as the last
-    // thing their handler does.
+    // Makes the given screen current and destroys the old one. Asked for while an event or a
+    // frame is being handled, the change takes effect once that handling has returned (the last
+    // screen asked for wins); asked for at any other time, at once.
     void setState(std::unique_ptr<State> state);
     // Starts the named music looping, unless it is already the music asked for.
     void playMusic(const std::string& name);
@@ -72,6 +73,9 @@ public:
     static constexpr Point messagePosition{270, 0};
 
 private:
+    // Hands an event or a frame to the current screen, then makes a screen asked for current.
+    template <typename Handle> void handle(Handle handle);
+    void changeState();
     void applyVolume();
 
     Application& application_;
@@ -87,6 +91,8 @@ private:
     Point cursorPosition_;
     AnimationPlayer cursor_{"cursor"};
     std::unique_ptr<State> state_;
+    std::unique_ptr<State> nextState_;
+    int handling_ = 0;
     std::string musicName_;
     std::unique_ptr<SoundPlayer> soundPlayer_;
     std::unique_ptr<SoundChannel> music_;

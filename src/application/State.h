@@ -6,7 +6,8 @@
 class GameApp;
 
 // One top-level screen: loading, menu, hiscores or a game. The game application owns exactly
-// one; a screen replaces itself through GameApp::setState as the last thing its handler does.
+// one; a screen replaces itself through GameApp::setState, which takes effect once its handler
+// has returned.
 class State : public Serializable {
 public:
     explicit State(GameApp& game) : game_(game) {}

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 Engine::Engine(GameApp& game, Mode mode) : game_(game), mode_(mode) {
     XmlReader::load("Engine.xml", *this);
@@ -65,26 +66,24 @@ int Engine::readChild(XmlReader& reader, const std::string& name) {
     return 0;
 }
 
-// The forwards call the top screen last: the screen may replace itself, or the whole game.
 void Engine::keyPressed(const std::string& key) {
-    top().keyPressed(key);
+    handle([&](EngineScreen& screen) { screen.keyPressed(key); });
 }
 void Engine::charTyped(char character) {
-    top().charTyped(character);
+    handle([character](EngineScreen& screen) { screen.charTyped(character); });
 }
 void Engine::mouseMoved(Point point) {
-    top().mouseMoved(point);
+    handle([point](EngineScreen& screen) { screen.mouseMoved(point); });
 }
 void Engine::mousePressed(Point point, const std::string& button) {
-    top().mousePressed(point, button);
+    handle([&](EngineScreen& screen) { screen.mousePressed(point, button); });
 }
 void Engine::mouseReleased(Point point, const std::string& button) {
-    top().mouseReleased(point, button);
+    handle([&](EngineScreen& screen) { screen.mouseReleased(point, button); });
 }
 
 void Engine::update(float dt) {
-    // A screen may replace itself in its update; no screen ends the whole game there.
-    top().update(dt);
+    handle([dt](EngineScreen& screen) { screen.update(dt); });
     for (std::unique_ptr<BackGroundAnimation>& background : backgrounds_) {
         background->update(dt);
     }
@@ -119,19 +118,61 @@ void Engine::drawHud() {
 }
 
 void Engine::push(std::unique_ptr<EngineScreen> screen) {
-    screens_.push_back(std::move(screen));
+    request({StackChange::Kind::push, std::move(screen)});
 }
 
 void Engine::replaceTop(std::unique_ptr<EngineScreen> screen) {
-    std::unique_ptr<EngineScreen> old = std::move(screens_.back());
-    screens_.back() = std::move(screen);
-    old.reset();
+    request({StackChange::Kind::replaceTop, std::move(screen)});
 }
 
 void Engine::pop() {
-    std::unique_ptr<EngineScreen> old = std::move(screens_.back());
-    screens_.pop_back();
-    old.reset();
+    request({StackChange::Kind::pop, nullptr});
+}
+
+void Engine::request(StackChange change) {
+    changes_.push_back(std::move(change));
+    if (handling_ == 0) {
+        applyChanges();
+    }
+}
+
+template <typename Handle> void Engine::handle(Handle handle) {
+    ++handling_;
+    handle(top());
+    --handling_;
+    if (handling_ == 0) {
+        applyChanges();
+    }
+}
+
+void Engine::applyChanges() {
+    std::vector<StackChange> changes = std::move(changes_);
+    changes_.clear();
+    for (StackChange& change : changes) {
+        apply(std::move(change));
+    }
+}
+
+void Engine::apply(StackChange change) {
+    std::unique_ptr<EngineScreen> old;
+    switch (change.kind) {
+    case StackChange::Kind::push:
+        screens_.push_back(std::move(change.screen));
+        break;
+    case StackChange::Kind::replaceTop:
+        if (screens_.empty()) {
+            screens_.push_back(std::move(change.screen));
+        } else {
+            old = std::exchange(screens_.back(), std::move(change.screen));
+        }
+        break;
+    case StackChange::Kind::pop:
+        if (screens_.size() > 1) {
+            old = std::move(screens_.back());
+            screens_.pop_back();
+        }
+        break;
+    }
 }
 
 void Engine::askToLeave(const std::string& where) {

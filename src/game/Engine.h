@@ -48,13 +48,15 @@ public:
     // The connected count, the score and the play time.
     void drawHud();
 
-    // The stack operations. Screens call them on themselves as the last thing their handler
-    // does: the screen replaced or popped is destroyed at once.
+    // The stack operations. Asked for while the top screen handles an event or a frame, they take
+    // effect in the order asked once that handling has returned, so a screen is never destroyed
+    // inside its own handler; asked for at any other time, at once. pop never removes the last
+    // screen.
     void push(std::unique_ptr<EngineScreen> screen);
     void replaceTop(std::unique_ptr<EngineScreen> screen);
     void pop();
 
-    // The commands the in-game screens share, each ending with its stack operation.
+    // The commands the in-game screens share, each asking for its stack operation.
     // Asks before leaving for the menu ("menu") or quitting the game ("exit").
     void askToLeave(const std::string& where);
     void openHelp();
@@ -98,11 +100,24 @@ public:
     static constexpr std::int32_t timeFlags = 16;
 
 private:
+    struct StackChange {
+        enum class Kind { push, replaceTop, pop } kind;
+        std::unique_ptr<EngineScreen> screen;
+    };
+
+    void request(StackChange change);
+    // Hands an event or a frame to the top screen, then applies the stack changes it asked for.
+    template <typename Handle> void handle(Handle handle);
+    void applyChanges();
+    void apply(StackChange change);
+
     bool showBackground_ = true;
     GameApp& game_;
     std::vector<std::unique_ptr<BackGroundAnimation>> backgrounds_;
     std::string musicName_;
     std::vector<std::unique_ptr<EngineScreen>> screens_;
+    std::vector<StackChange> changes_;
+    int handling_ = 0;
     Mode mode_;
     std::unique_ptr<Board> board_;
     FontHandle joinedFont_;

@@ -148,7 +148,6 @@ void EngineBlossomHS::saveDefaults() const {
 void EngineBlossomHS::confirm() {
     saveDefaults();
     GameApp& game = engine().game();
-    // Ends the game: this screen is destroyed inside the call.
     game.setState(game.frontEnd().hiScoresAfterGame(
         game, NewResult{texts_[nameField], texts_[emailField], texts_[countryField], score_, mode_}));
 }

@@ -52,7 +52,7 @@ private:
     bool fits(Field field) const;
     void append(char character);
     void saveDefaults() const;
-    // Saves the defaults and replaces the game by the hiscore screen; the last thing done.
+    // Saves the defaults and replaces the game by the hiscore screen.
     void confirm();
 
     std::unique_ptr<AnimationPlayer> animation_;

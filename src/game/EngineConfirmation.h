@@ -25,7 +25,7 @@ public:
     const std::string& text() const { return text_; }
 
 private:
-    // Ends the game or the program; the last thing a handler does.
+    // Ends the game or the program.
     void confirm();
 
     std::string yesKey_;

@@ -10,7 +10,6 @@ class Engine;
 
 // One screen of a game's stack: the playing board, the tally, the name entry, the overlays.
 // Only the top screen of the stack gets input and updates; all are drawn from the bottom up.
-// A screen that replaces or pops itself does so as the last thing its handler does.
 class EngineScreen : public Serializable, public ActionListener {
 public:
     // The layout is read from "<layoutName>.lay" with this screen as its listener.

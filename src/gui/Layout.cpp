@@ -15,7 +15,6 @@ Layout::Layout(ActionListener& listener, const std::string& name) : listener_(li
 }
 
 Layout::~Layout() {
-    routing_->alive = false;
     hovered_ = pressed_ = released_ = nullptr;
     while (!widgets_.empty()) {
         widgets_.erase(widgets_.begin());
@@ -49,39 +48,32 @@ Point Layout::relative(Point point, const Widget& widget) {
     return {point.x - widget.rect().x, point.y - widget.rect().y};
 }
 
-template <typename Call> bool Layout::routeTo(Widget& widget, Call call) {
-    const std::shared_ptr<Routing> routing = routing_;
-    routing->delivered = false;
-    call(widget);
-    return routing->alive && !routing->delivered;
-}
-
 void Layout::mousePressed(Point point, const std::string& button) {
     pressed_ = widgetAt(point);
     if (pressed_) {
-        routeTo(*pressed_, [&](Widget& w) { w.mousePressed(relative(point, w), button); });
+        pressed_->mousePressed(relative(point, *pressed_), button);
     }
 }
 
 void Layout::mouseReleased(Point point, const std::string& button) {
     Widget* hit = widgetAt(point);
     released_ = hit;
-    if (hit && !routeTo(*hit, [&](Widget& w) { w.mouseReleased(relative(point, w), button); })) {
-        return;
+    if (hit) {
+        hit->mouseReleased(relative(point, *hit), button);
     }
     if (pressed_ && pressed_ != hit) {
-        routeTo(*pressed_, [&](Widget& w) { w.mouseReleased(relative(point, w), button); });
+        pressed_->mouseReleased(relative(point, *pressed_), button);
     }
 }
 
 void Layout::mouseMoved(Point point) {
     Widget* hit = widgetAt(point);
-    if (hovered_ && hovered_ != hit && !routeTo(*hovered_, [](Widget& w) { w.mouseLeft(); })) {
-        return;
+    if (hovered_ && hovered_ != hit) {
+        hovered_->mouseLeft();
     }
     hovered_ = hit;
     if (hit) {
-        routeTo(*hit, [&](Widget& w) { w.mouseMovedOver(relative(point, w)); });
+        hit->mouseMovedOver(relative(point, *hit));
     }
 }
 
@@ -98,8 +90,5 @@ void Layout::update(float dt) {
 }
 
 void Layout::deliver(const std::string& action) {
-    routing_->delivered = true;
-    // The text belongs to the widget, which the listener may destroy: hand it a copy.
-    const std::string copy = action;
-    listener_.onAction(copy);
+    listener_.onAction(action);
 }

@@ -30,8 +30,7 @@ public:
     }
     void adopt(std::unique_ptr<Widget> widget);
 
-    // Screen coordinates. Once a widget has delivered an action for an event, the layout does
-    // nothing more for that event: the listener may have destroyed it.
+    // Screen coordinates.
     void mousePressed(Point point, const std::string& button);
     void mouseReleased(Point point, const std::string& button);
     void mouseMoved(Point point);
@@ -46,19 +45,9 @@ private:
     Widget* widgetAt(Point point) const;
     static Point relative(Point point, const Widget& widget);
 
-    // Outlives the layout while an event is routed, so the routing can tell that a widget's
-    // action ended the layout (or just that an action was delivered) without touching it.
-    struct Routing {
-        bool alive = true;
-        bool delivered = false;
-    };
-    // Calls a widget; true when the routing of this event may go on.
-    template <typename Call> bool routeTo(Widget& widget, Call call);
-
     ActionListener& listener_;
     std::vector<std::unique_ptr<Widget>> widgets_;
     Widget* hovered_ = nullptr;
     Widget* pressed_ = nullptr;
     Widget* released_ = nullptr;
-    std::shared_ptr<Routing> routing_ = std::make_shared<Routing>();
 };

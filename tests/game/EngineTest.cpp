@@ -1,8 +1,11 @@
+#include "application/FrontEnd.h"
 #include "game/EngineConfirmation.h"
 #include "game/EngineFixture.h"
 #include "game/EngineHelp.h"
 #include "io/MemoryStream.h"
 #include "io/XmlReader.h"
+#include "screens/MenuState.h"
+#include <vector>
 
 namespace {
 
@@ -157,6 +160,61 @@ TEST_F(EngineTest, AKeyThatChangesScreensIsNotSeenByTheNewTopScreen) {
     key("F1");
     ASSERT_EQ(engine.screenCount(), 2u);
     EXPECT_NE(top<EngineHelp>(), nullptr);
+}
+
+namespace {
+
+// Asks for its own end and a new top screen inside its key handler, then goes on using itself.
+class SelfReplacing : public EngineScreen {
+public:
+    SelfReplacing(Engine& engine, std::vector<std::string>& log) : EngineScreen(engine, ""), log_(log) {}
+    ~SelfReplacing() override { log_.push_back("destroyed"); }
+    void keyPressed(const std::string& key) override {
+        engine().pop();
+        engine().push(std::make_unique<EngineHelp>(engine()));
+        lastKey_ = key;
+        log_.push_back("handled " + lastKey_ + " over " + std::to_string(engine().screenCount()) +
+                       " screens");
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string lastKey_;
+};
+
+// The same for the whole game: asks for the menu, then goes on using itself.
+class SelfEnding : public State {
+public:
+    SelfEnding(GameApp& game, std::vector<std::string>& log) : State(game), log_(log) {}
+    ~SelfEnding() override { log_.push_back("destroyed"); }
+    void keyPressed(const std::string& key) override {
+        game().setState(game().frontEnd().menu(game()));
+        lastKey_ = key;
+        log_.push_back("handled " + lastKey_);
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string lastKey_;
+};
+
+} // namespace
+
+TEST_F(EngineTest, AScreenChangeAskedForInAHandlerTakesEffectWhenTheHandlerReturns) {
+    std::vector<std::string> log;
+    Engine& engine = startGame(Mode::Easy);
+    engine.push(std::make_unique<SelfReplacing>(engine, log));
+    ASSERT_EQ(engine.screenCount(), 2u);
+    key("X");
+    EXPECT_EQ(log, (std::vector<std::string>{"handled X over 2 screens", "destroyed"}));
+    ASSERT_EQ(engine.screenCount(), 2u);
+    EXPECT_NE(top<EngineHelp>(), nullptr);
+
+    log.clear();
+    game().setState(std::make_unique<SelfEnding>(game(), log));
+    key("X");
+    EXPECT_EQ(log, (std::vector<std::string>{"handled X", "destroyed"}));
+    EXPECT_NE(state<MenuState>(), nullptr);
 }
 
 TEST_F(EngineTest, StackOperationsKeepTheScreenBeneathAsItWas) {

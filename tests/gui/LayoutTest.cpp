@@ -95,27 +95,3 @@ TEST_F(LayoutTest, RectangleAttributeKeepsTheFieldsItCouldNotRead) {
     EXPECT_EQ(widget.rect(), (Rect{1, 2, 7, 8}));
 }
 
-// The listener may end the whole screen inside onAction: nothing may be touched afterwards.
-TEST_F(LayoutTest, AListenerThatDestroysTheLayoutInsideItsActionIsSafe) {
-    class Owner : public ActionListener {
-    public:
-        void onAction(const std::string& action) override {
-            layout.reset();
-            heard = action;
-        }
-        std::unique_ptr<Layout> layout;
-        std::string heard;
-    };
-    Owner owner;
-    owner.layout = std::make_unique<Layout>(owner, "");
-    Button& first = owner.layout->create<Button>(Rect{0, 0, 40, 40});
-    first.setAttribute("action", "first");
-    Button& second = owner.layout->create<Button>(Rect{0, 0, 40, 40});
-    second.setAttribute("action", "second");
-    Layout* layout = owner.layout.get();
-    layout->mouseMoved({10, 10});
-    layout->mousePressed({10, 10}, "Left");
-    layout->mouseReleased({10, 10}, "Left");
-    EXPECT_EQ(owner.heard, "first");
-    EXPECT_EQ(owner.layout, nullptr);
-}
