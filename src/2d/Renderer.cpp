@@ -29,6 +29,14 @@ void Renderer::destroy() {
     installed().reset();
 }
 
+std::int32_t Renderer::fadeInBrightness(float shownSeconds) {
+    constexpr float perSecond = 85.0f;
+    if (shownSeconds > fadeInSeconds) {
+        return fullBrightness;
+    }
+    return static_cast<std::int32_t>(shownSeconds * perSecond);
+}
+
 bool Renderer::reservedQuery(std::int32_t, std::int32_t, std::int32_t) {
     return true;
 }

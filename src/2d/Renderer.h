@@ -1,6 +1,7 @@
 #pragma once
 #include "2d/Surface.h"
 #include "base/Colour.h"
+#include "base/Picture.h"
 #include "base/Point.h"
 #include "base/Rect.h"
 #include "io/Serializable.h"
@@ -17,8 +18,13 @@ class Renderer : public Serializable {
 public:
     using ImageToken = std::uint64_t;
 
-    static constexpr std::int32_t screenWidth = 640;
-    static constexpr std::int32_t screenHeight = 480;
+    static constexpr std::int32_t screenWidth = picture::width;
+    static constexpr std::int32_t screenHeight = picture::height;
+    static constexpr std::int32_t fullBrightness = 255;
+    // How long a screen takes to fade in from black.
+    static constexpr float fadeInSeconds = 3.0f;
+    // The brightness of a screen shown for that many seconds: 85 a second, truncated, then full.
+    static std::int32_t fadeInBrightness(float shownSeconds);
     // createSurface refuses pictures wider or higher than this.
     static constexpr std::int32_t largestSurfaceSide = 4096;
 

@@ -1,14 +1,15 @@
 #include "application/WindowShell.h"
 #include "2d/Renderer.h"
 #include "application/Application.h"
+#include "base/Picture.h"
 #include "input/InputDispatcher.h"
 #include "io/Logger.h"
 #include "platform/Platform.h"
 #include <cstdio>
 
 namespace {
-constexpr int clientWidth = 640;
-constexpr int clientHeight = 480;
+constexpr int clientWidth = picture::width;
+constexpr int clientHeight = picture::height;
 constexpr int idleMilliseconds = 10;
 } // namespace
 

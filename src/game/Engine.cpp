@@ -12,6 +12,7 @@
 #include "io/XmlReader.h"
 #include "platform/Clock.h"
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -173,6 +174,38 @@ void Engine::apply(StackChange change) {
         }
         break;
     }
+}
+
+bool Engine::perform(const std::string& action) {
+    if (action == "again") {
+        playNewLevel();
+    } else if (action == "menu" || action == "exit") {
+        askToLeave(action);
+    } else if (action == "hint") {
+        openHelp();
+    } else if (action == "giveup") {
+        giveUp();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> Engine::commandForKey(const std::string& key) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> keys = {{
+        {"Space", "again"},
+        {"Escape", "menu"},
+        {"M", "menu"},
+        {"Q", "exit"},
+        {"F1", "hint"},
+        {"G", "giveup"},
+    }};
+    for (const auto& [name, action] : keys) {
+        if (key == name) {
+            return std::string(action);
+        }
+    }
+    return std::nullopt;
 }
 
 void Engine::askToLeave(const std::string& where) {

@@ -8,6 +8,7 @@
 #include "media/FontHandle.h"
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,14 @@ public:
     void replaceTop(std::unique_ptr<EngineScreen> screen);
     void pop();
 
-    // The commands the in-game screens share, each asking for its stack operation.
+    // The commands the in-game screens share, by the action text their buttons deliver:
+    // "again" a new level on a new playing screen, "menu" and "exit" ask first, "hint" the help
+    // page, "giveup" the reveal. False for any other text.
+    bool perform(const std::string& action);
+    // The action of a command key: "Space" again, "Escape" or "M" menu, "Q" exit, "F1" hint,
+    // "G" giveup; none for other keys.
+    static std::optional<std::string> commandForKey(const std::string& key);
+
     // Asks before leaving for the menu ("menu") or quitting the game ("exit").
     void askToLeave(const std::string& where);
     void openHelp();
@@ -94,10 +102,10 @@ public:
     static std::string timeText(float elapsed);
     static std::string scoreText(std::int32_t layoutBonus);
 
-    // Alignment of the HUD texts (left or centred, vertically centred).
-    static constexpr std::int32_t joinedFlags = 16;
-    static constexpr std::int32_t scoreFlags = 18;
-    static constexpr std::int32_t timeFlags = 16;
+    // Alignment of the HUD texts.
+    static constexpr std::int32_t joinedFlags = FontHandle::leftMiddle;
+    static constexpr std::int32_t scoreFlags = FontHandle::centred;
+    static constexpr std::int32_t timeFlags = FontHandle::leftMiddle;
 
 private:
     struct StackChange {

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t centred = 18;
-constexpr std::int32_t leftAligned = 16;
-constexpr std::int32_t rightAligned = 17;
-
 // Moves up to the given points from the remainder into the total; false when nothing remained.
 bool transferFrom(std::int32_t& remainder, std::int32_t& total, std::int32_t points) {
     if (remainder <= 0) {
@@ -95,28 +91,15 @@ void EngineBlossom::checkHiScore() {
 }
 
 void EngineBlossom::keyPressed(const std::string& key) {
-    if (key == "Space") {
-        onAction("again");
-    } else if (key == "Escape" || key == "M") {
-        onAction("menu");
-    } else if (key == "Q") {
-        onAction("exit");
-    } else if (key == "F1") {
-        onAction("hint");
+    // A solved level has nothing to give up: only the button offers the reveal here.
+    const auto command = Engine::commandForKey(key);
+    if (command && *command != "giveup") {
+        engine().perform(*command);
     }
 }
 
 void EngineBlossom::onAction(const std::string& action) {
-    Engine& engine = this->engine();
-    if (action == "again") {
-        engine.playNewLevel();
-    } else if (action == "menu" || action == "exit") {
-        engine.askToLeave(action);
-    } else if (action == "hint") {
-        engine.openHelp();
-    } else if (action == "giveup") {
-        engine.giveUp();
-    }
+    engine().perform(action);
 }
 
 void EngineBlossom::draw() {
@@ -128,16 +111,16 @@ void EngineBlossom::draw() {
         background_->draw();
     }
     renderer.restoreOrigin();
-    textFont_.drawText(congratulationsRect_, "CONGRATULATIONS!", centred);
+    textFont_.drawText(congratulationsRect_, "CONGRATULATIONS!", FontHandle::centred);
     drawBonus(layoutRect_, "LAYOUT BONUS:", layoutBonus_);
     drawBonus(rotationRect_, "ROTATION BONUS:", rotationBonus_);
     drawBonus(timeRect_, "TIME BONUS:", timeBonus_);
-    totalFont_.drawText(totalRect_, "TOTAL SCORE:", leftAligned);
-    totalFont_.drawText(totalRect_, std::to_string(total_), rightAligned);
+    totalFont_.drawText(totalRect_, "TOTAL SCORE:", FontHandle::leftMiddle);
+    totalFont_.drawText(totalRect_, std::to_string(total_), FontHandle::rightMiddle);
     layout().draw();
 }
 
 void EngineBlossom::drawBonus(const Rect& rect, const char* label, std::int32_t value) {
-    textFont_.drawText(rect, label, leftAligned);
-    textFont_.drawText(rect, std::to_string(value), rightAligned);
+    textFont_.drawText(rect, label, FontHandle::leftMiddle);
+    textFont_.drawText(rect, std::to_string(value), FontHandle::rightMiddle);
 }

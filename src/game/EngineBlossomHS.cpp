@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t leftAligned = 16;
-
 bool strictlyInside(const Rect& rect, Point point) {
     return rect.x < point.x && point.x < rect.x + rect.width && rect.y < point.y &&
            point.y < rect.y + rect.height;
@@ -75,12 +73,13 @@ void EngineBlossomHS::draw() {
         renderer.restoreOrigin();
     }
     for (std::int32_t field = 0; field < fieldCount; ++field) {
-        textFont_.drawText(rects_[field], texts_[field], leftAligned);
+        textFont_.drawText(rects_[field], texts_[field], FontHandle::leftMiddle);
     }
     if (caretShown()) {
         const Rect& rect = rects_[active_];
         const std::int32_t used = textFont_.measure(texts_[active_]);
-        textFont_.drawText(Rect{rect.x + used, rect.y, rect.width - used, rect.height}, "_", leftAligned);
+        textFont_.drawText(Rect{rect.x + used, rect.y, rect.width - used, rect.height}, "_",
+                           FontHandle::leftMiddle);
     }
     layout().draw();
 }

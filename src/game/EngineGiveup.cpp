@@ -66,28 +66,11 @@ void EngineGiveup::walkStep() {
 }
 
 void EngineGiveup::keyPressed(const std::string& key) {
-    if (key == "Escape" || key == "M") {
-        onAction("menu");
-    } else if (key == "Q") {
-        onAction("exit");
-    } else if (key == "F1") {
-        onAction("hint");
-    } else if (key == "G") {
-        onAction("giveup");
-    } else if (key == "Space") {
-        onAction("again");
+    if (const auto command = Engine::commandForKey(key)) {
+        engine().perform(*command);
     }
 }
 
 void EngineGiveup::onAction(const std::string& action) {
-    Engine& engine = this->engine();
-    if (action == "menu" || action == "exit") {
-        engine.askToLeave(action);
-    } else if (action == "hint") {
-        engine.openHelp();
-    } else if (action == "giveup") {
-        engine.giveUp();
-    } else if (action == "again") {
-        engine.playNewLevel();
-    }
+    engine().perform(action);
 }

@@ -39,16 +39,8 @@ void EnginePlaying::keyPressed(const std::string& key) {
             Tile::rotationSpeed -= speedStep;
         }
         showSpeed();
-    } else if (key == "Escape" || key == "M") {
-        engine.askToLeave("menu");
-    } else if (key == "F1") {
-        engine.openHelp();
-    } else if (key == "G") {
-        engine.giveUp();
-    } else if (key == "Space") {
-        engine.playNewLevel();
-    } else if (key == "Q") {
-        engine.askToLeave("exit");
+    } else if (const auto command = Engine::commandForKey(key)) {
+        engine.perform(*command);
     }
 }
 
@@ -68,15 +60,11 @@ void EnginePlaying::mousePressed(Point point, const std::string& button) {
 }
 
 void EnginePlaying::onAction(const std::string& action) {
-    Engine& engine = this->engine();
+    // The button's "again" keeps this screen and only rebuilds the board.
     if (action == "again") {
-        engine.generate();
-    } else if (action == "menu" || action == "exit") {
-        engine.askToLeave(action);
-    } else if (action == "hint") {
-        engine.openHelp();
-    } else if (action == "giveup") {
-        engine.giveUp();
+        engine().generate();
+    } else {
+        engine().perform(action);
     }
 }
 

@@ -13,7 +13,7 @@ public:
     const std::string& text() const { return text_; }
 
     // Left edge, centred vertically.
-    static constexpr std::int32_t captionAlignment = 16;
+    static constexpr std::int32_t captionAlignment = FontHandle::leftMiddle;
 
 private:
     FontHandle normalFont_;

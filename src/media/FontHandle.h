@@ -17,6 +17,11 @@ public:
     static constexpr std::int32_t alignCentre = 2;
     static constexpr std::int32_t alignBottom = 8;
     static constexpr std::int32_t alignMiddle = 16;
+    // The placements the screens use.
+    static constexpr std::int32_t topLeft = 0;
+    static constexpr std::int32_t leftMiddle = alignMiddle;
+    static constexpr std::int32_t rightMiddle = alignRight | alignMiddle;
+    static constexpr std::int32_t centred = alignCentre | alignMiddle;
 
     FontHandle();
     // Acquires the font name + ".fnt".

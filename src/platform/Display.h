@@ -1,12 +1,13 @@
 #pragma once
+#include "base/Picture.h"
 #include <cstdint>
 
 // Where the renderer's finished 640 x 480 frame goes. The renderer only writes its own back
 // buffer; a display only shows it.
 class Display {
 public:
-    static constexpr int width = 640;
-    static constexpr int height = 480;
+    static constexpr int width = picture::width;
+    static constexpr int height = picture::height;
 
     virtual ~Display() = default;
     // Shows a 640 x 480 frame of XRGB8888 pixels (the top byte ignored), rows pitch pixels

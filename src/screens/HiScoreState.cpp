@@ -13,12 +13,8 @@
 
 namespace {
 
-constexpr std::int32_t topLeftFlags = 4;
 constexpr std::int32_t scoreBoxWidth = 100;
 constexpr std::int32_t scoreBoxHeight = 20;
-constexpr float fadeSeconds = 3.0f;
-constexpr float brightnessPerSecond = 85.0f;
-constexpr std::int32_t fullBrightness = 255;
 
 // The table shown for a mode: one without a table shows the hard one.
 Mode shownFor(Mode mode) {
@@ -55,7 +51,7 @@ HiScoreState::HiScoreState(GameApp& game, std::optional<NewResult> result, Const
 }
 
 HiScoreState::~HiScoreState() {
-    Renderer::instance().setBrightness(fullBrightness);
+    Renderer::instance().setBrightness(Renderer::fullBrightness);
 }
 
 void HiScoreState::readLayout() {
@@ -164,16 +160,9 @@ void HiScoreState::update(float dt) {
     HiScoreSync::instance()->applyAnswer();
 }
 
-std::int32_t HiScoreState::brightnessAt(float shownTime) {
-    if (shownTime > fadeSeconds) {
-        return fullBrightness;
-    }
-    return static_cast<std::int32_t>(shownTime * brightnessPerSecond);
-}
-
 void HiScoreState::draw() {
     background_.draw();
-    Renderer::instance().setBrightness(brightnessAt(shownTime_));
+    Renderer::instance().setBrightness(Renderer::fadeInBrightness(shownTime_));
     for (const std::unique_ptr<BackGroundAnimation>& background : backgrounds_) {
         background->draw();
     }
@@ -243,7 +232,7 @@ void HiScoreState::drawRows() {
         lineFont.drawText(listLeftUp_.x + secondLineIndent, y + secondLineDrop,
                           secondLine(entry.country, entry.email));
         rowFont.drawText(Rect{listLeftUp_.x + scoreDisplacement_, y, scoreBoxWidth, scoreBoxHeight},
-                         std::to_string(entry.score), topLeftFlags);
+                         std::to_string(entry.score), FontHandle::topLeft);
     }
 }
 

@@ -55,8 +55,6 @@ public:
     static std::string rowText(std::int32_t place, const std::string& name);
     // "Country: <country>." and " Email: <email>", each only when given.
     static std::string secondLine(const std::string& country, const std::string& email);
-    // shown seconds x 85 for three seconds, then 255.
-    static std::int32_t brightnessAt(float shownTime);
 
     Mode modeShown() const { return modeShown_; }
     bool localView() const { return localView_; }

@@ -13,7 +13,6 @@
 namespace {
 constexpr std::array<std::pair<const char*, Mode>, 4> modeActions = {
     {{"easy", Mode::Easy}, {"normal", Mode::Normal}, {"hard", Mode::Hard}, {"expert", Mode::Expert}}};
-constexpr float brightnessPerSecond = 85.0f;
 } // namespace
 
 MenuState::MenuState(GameApp& game) : State(game), layout_(std::make_unique<Layout>(*this, "menustate")) {
@@ -23,7 +22,7 @@ MenuState::MenuState(GameApp& game) : State(game), layout_(std::make_unique<Layo
 MenuState::~MenuState() {
     backgroundAnimations_.clear();
     // A menu left during its fade must not leave the next screen dark.
-    Renderer::instance().setBrightness(255);
+    Renderer::instance().setBrightness(Renderer::fullBrightness);
 }
 
 void MenuState::setAttribute(const std::string& name, const std::string& value) {
@@ -55,8 +54,7 @@ void MenuState::update(float dt) {
 
 void MenuState::draw() {
     background_.draw();
-    Renderer::instance().setBrightness(
-        shownTime_ > fadeSeconds ? 255 : static_cast<int>(shownTime_ * brightnessPerSecond));
+    Renderer::instance().setBrightness(Renderer::fadeInBrightness(shownTime_));
     for (const auto& animation : backgroundAnimations_) {
         animation->draw();
     }

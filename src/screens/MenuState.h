@@ -27,8 +27,6 @@ public:
     float shownTime() const { return shownTime_; }
     const Layout& layout() const { return *layout_; }
 
-    static constexpr float fadeSeconds = 3.0f;
-
 private:
     float shownTime_ = 0.0f;
     AnimationPlayer background_{"menu"};

@@ -420,3 +420,13 @@ TEST_F(DDRenderer2DTest, SettingsFileWithOtherElementsAndBadValues) {
     writeFile("DDRenderer2D.xml", "<DDRenderer2D windowed=\"FALSE\"");
     EXPECT_FALSE(startRenderer().isWindowed());
 }
+
+TEST(RendererTest, ScreensFadeInOverThreeSeconds) {
+    const struct {
+        float shown;
+        std::int32_t brightness;
+    } cases[] = {{0.0f, 0}, {1.0f, 85}, {1.5f, 127}, {2.99f, 254}, {3.0f, 255}, {4.0f, 255}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Renderer::fadeInBrightness(c.shown), c.brightness) << c.shown;
+    }
+}

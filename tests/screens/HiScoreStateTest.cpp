@@ -254,14 +254,7 @@ TEST_F(HiScoreStateTest, RowTextsAndSecondLines) {
     EXPECT_EQ(HiScoreState::secondLine("", ""), "");
 }
 
-TEST_F(HiScoreStateTest, TheScreenFadesInOverThreeSeconds) {
-    const struct {
-        float shown;
-        std::int32_t brightness;
-    } cases[] = {{0.0f, 0}, {1.0f, 85}, {1.5f, 127}, {2.99f, 254}, {3.0f, 255}, {4.0f, 255}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(HiScoreState::brightnessAt(c.shown), c.brightness) << c.shown;
-    }
+TEST_F(HiScoreStateTest, TheShownTimeCountsTheUpdates) {
     HiScoreState& screen = fromMenu();
     update(0.5f);
     update(0.25f);

@@ -1,4 +1,5 @@
 #include "support/MediaFixture.h"
+#include "base/BmpWriter.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
 #include "media/AnimationData.h"
@@ -7,16 +8,6 @@
 #include "platform/headless/HeadlessDisplay.h"
 #include <fstream>
 #include <vector>
-
-namespace {
-
-void putLittleEndian(std::vector<char>& bytes, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-} // namespace
 
 void MediaFixture::SetUp() {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
@@ -60,32 +51,10 @@ void MediaFixture::removeFile(const std::string& name) const {
 
 void MediaFixture::writeBitmap(const std::string& name, std::int32_t width, std::int32_t height,
                                const std::function<Colour(std::int32_t, std::int32_t)>& colourAt) const {
-    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
-    const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(height);
-    std::vector<char> bytes{'B', 'M'};
-    putLittleEndian(bytes, 54 + pixelBytes, 4);
-    putLittleEndian(bytes, 0, 4);
-    putLittleEndian(bytes, 54, 4);
-    putLittleEndian(bytes, 40, 4);
-    putLittleEndian(bytes, static_cast<std::uint32_t>(width), 4);
-    putLittleEndian(bytes, static_cast<std::uint32_t>(height), 4);
-    putLittleEndian(bytes, 1, 2);
-    putLittleEndian(bytes, 24, 2);
-    putLittleEndian(bytes, 0, 4);
-    putLittleEndian(bytes, pixelBytes, 4);
-    for (int i = 0; i < 4; ++i) {
-        putLittleEndian(bytes, 0, 4);
-    }
-    for (std::int32_t y = height - 1; y >= 0; --y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            const Colour colour = colourAt(x, y);
-            bytes.push_back(static_cast<char>(colour.blue));
-            bytes.push_back(static_cast<char>(colour.green));
-            bytes.push_back(static_cast<char>(colour.red));
-        }
-        bytes.resize(bytes.size() + (rowBytes - static_cast<std::uint32_t>(width) * 3), 0);
-    }
-    writeFile(name, std::string_view(bytes.data(), bytes.size()));
+    writeFile(name, bmpwriter::file(width, height, [&](std::int32_t x, std::int32_t y) {
+                  const Colour colour = colourAt(x, y);
+                  return (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue;
+              }));
 }
 
 Colour MediaFixture::pixel(std::int32_t x, std::int32_t y) const {

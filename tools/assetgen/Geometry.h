@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Picture.h"
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ struct ButtonSpec {
     Box box;
 };
 
-inline constexpr int kScreenW = 640;
-inline constexpr int kScreenH = 480;
+inline constexpr int kScreenW = picture::width;
+inline constexpr int kScreenH = picture::height;
 inline constexpr int kBoard = 480;
 inline constexpr int kTile = 32;
 

@@ -1,5 +1,5 @@
 #include "Picture.h"
-
+#include "base/BmpWriter.h"
 #include <algorithm>
 #include <optional>
 
@@ -13,17 +13,6 @@ Rgb avoidKey(Rgb c) {
         c.r = 254;
     }
     return c;
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-}
-
-void put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
 uint8_t over(uint32_t premultiplied, uint32_t alpha, uint8_t background) {
@@ -125,38 +114,11 @@ cairo_surface_t* Picture::toSurface() const {
 }
 
 std::vector<uint8_t> Picture::bmp() const {
-    const uint32_t rowBytes = (static_cast<uint32_t>(width_) * 3 + 3) & ~3u;
-    const uint32_t dataBytes = rowBytes * static_cast<uint32_t>(height_);
-    std::vector<uint8_t> out;
-    out.reserve(54 + dataBytes);
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, 54 + dataBytes);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(width_));
-    put32(out, static_cast<uint32_t>(height_));
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);
-    put32(out, dataBytes);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
-    for (int y = height_ - 1; y >= 0; --y) {
-        for (int x = 0; x < width_; ++x) {
-            const Rgb c = at(x, y);
-            out.push_back(c.b);
-            out.push_back(c.g);
-            out.push_back(c.r);
-        }
-        for (uint32_t pad = static_cast<uint32_t>(width_) * 3; pad < rowBytes; ++pad) {
-            out.push_back(0);
-        }
-    }
-    return out;
+    const std::string bytes = bmpwriter::file(width_, height_, [this](int32_t x, int32_t y) {
+        const Rgb c = at(x, y);
+        return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    });
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 } // namespace assetgen

@@ -1,16 +1,11 @@
 #include "platform/headless/HeadlessDisplay.h"
+#include "base/BmpWriter.h"
 #include <algorithm>
 #include <fstream>
 
 namespace {
-void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-char scaled(std::uint32_t channel, int brightness) {
-    return static_cast<char>((channel & 0xFF) * static_cast<std::uint32_t>(brightness) / 255);
+std::uint8_t scaled(std::uint32_t channel, int brightness) {
+    return static_cast<std::uint8_t>((channel & 0xFF) * static_cast<std::uint32_t>(brightness) / 255);
 }
 } // namespace
 
@@ -40,35 +35,11 @@ bool HeadlessDisplay::setBrightness(int step) {
 }
 
 std::string HeadlessDisplay::bmpBytes() const {
-    constexpr std::uint32_t headerSize = 54;
-    constexpr std::uint32_t rowBytes = width * 3;
-    constexpr std::uint32_t pixelBytes = rowBytes * height;
-    std::string out;
-    out.reserve(headerSize + pixelBytes);
-    out += "BM";
-    putLittleEndian(out, headerSize + pixelBytes, 4);
-    putLittleEndian(out, 0, 4);
-    putLittleEndian(out, headerSize, 4);
-    putLittleEndian(out, 40, 4);
-    putLittleEndian(out, width, 4);
-    putLittleEndian(out, height, 4);
-    putLittleEndian(out, 1, 2);
-    putLittleEndian(out, 24, 2);
-    putLittleEndian(out, 0, 4);
-    putLittleEndian(out, pixelBytes, 4);
-    putLittleEndian(out, 2835, 4);
-    putLittleEndian(out, 2835, 4);
-    putLittleEndian(out, 0, 4);
-    putLittleEndian(out, 0, 4);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixel(x, y);
-            out.push_back(scaled(p, brightness_));
-            out.push_back(scaled(p >> 8, brightness_));
-            out.push_back(scaled(p >> 16, brightness_));
-        }
-    }
-    return out;
+    return bmpwriter::file(width, height, [this](std::int32_t x, std::int32_t y) {
+        const std::uint32_t p = pixel(x, y);
+        return std::uint32_t{scaled(p, brightness_)} | (std::uint32_t{scaled(p >> 8, brightness_)} << 8) |
+               (std::uint32_t{scaled(p >> 16, brightness_)} << 16);
+    });
 }
 
 bool HeadlessDisplay::writeBmp(const std::string& path) const {

@@ -1,9 +1,10 @@
 #include "platform/sdl/SdlWindowSystem.h"
+#include "base/Picture.h"
 #include "platform/sdl/SdlKeyCodes.h"
 
 namespace {
-constexpr int clientWidth = 640;
-constexpr int clientHeight = 480;
+constexpr int clientWidth = picture::width;
+constexpr int clientHeight = picture::height;
 } // namespace
 
 SdlWindowSystem::~SdlWindowSystem() {
