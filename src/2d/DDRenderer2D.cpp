@@ -75,21 +75,25 @@ void DDRenderer2D::unregisterImage(ImageToken token) {
 }
 
 std::unique_ptr<Surface> DDRenderer2D::createSurface(std::int32_t width, std::int32_t height,
-                                                     const std::uint8_t* pixels, std::int32_t pitch) {
+                                                     const Rect& inside, const std::uint8_t* pixels,
+                                                     std::int32_t pitch) {
+    const bool partFits = inside.x >= 0 && inside.y >= 0 && inside.width > 0 && inside.height > 0 &&
+                          std::int64_t{inside.x} + inside.width <= width &&
+                          std::int64_t{inside.y} + inside.height <= height;
     if (width <= 0 || height <= 0 || width > largestSurfaceSide || height > largestSurfaceSide || !pixels ||
-        pitch < width) {
+        !partFits || pitch < inside.width) {
         Logger::located(Logger::error(), ".\\src\\2d\\DDRenderer2D", 406, "CreateSurface failed");
         return nullptr;
     }
-    std::vector<std::uint32_t> converted(static_cast<std::size_t>(width) * height);
-    for (std::int32_t y = 0; y < height; ++y) {
+    std::vector<std::uint32_t> converted(static_cast<std::size_t>(inside.width) * inside.height);
+    for (std::int32_t y = 0; y < inside.height; ++y) {
         const std::uint8_t* source = pixels + static_cast<std::size_t>(y) * pitch * 3;
-        std::uint32_t* target = converted.data() + static_cast<std::size_t>(y) * width;
-        for (std::int32_t x = 0; x < width; ++x, source += 3) {
+        std::uint32_t* target = converted.data() + static_cast<std::size_t>(y) * inside.width;
+        for (std::int32_t x = 0; x < inside.width; ++x, source += 3) {
             target[x] = source[0] | (std::uint32_t{source[1]} << 8) | (std::uint32_t{source[2]} << 16);
         }
     }
-    return std::make_unique<DDSurface>(*this, width, height, std::move(converted));
+    return std::make_unique<DDSurface>(*this, width, height, inside, std::move(converted));
 }
 
 void DDRenderer2D::toggleWindowed() {

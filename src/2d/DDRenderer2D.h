@@ -23,7 +23,8 @@ public:
 
     ImageToken registerImage(SurfaceHolder& image) override;
     void unregisterImage(ImageToken token) override;
-    std::unique_ptr<Surface> createSurface(std::int32_t width, std::int32_t height,
+    using Renderer::createSurface;
+    std::unique_ptr<Surface> createSurface(std::int32_t width, std::int32_t height, const Rect& inside,
                                            const std::uint8_t* pixels, std::int32_t pitch) override;
     bool isWindowed() const override { return windowed_; }
     void toggleWindowed() override;

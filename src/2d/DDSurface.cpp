@@ -2,9 +2,9 @@
 #include "2d/DDRenderer2D.h"
 #include <utility>
 
-DDSurface::DDSurface(DDRenderer2D& renderer, std::int32_t width, std::int32_t height,
+DDSurface::DDSurface(DDRenderer2D& renderer, std::int32_t width, std::int32_t height, const Rect& inside,
                      std::vector<std::uint32_t> pixels)
-    : renderer_(renderer), width_(width), height_(height), pixels_(std::move(pixels)) {
+    : renderer_(renderer), width_(width), height_(height), inside_(inside), pixels_(std::move(pixels)) {
     findOpaqueRuns();
 }
 
@@ -16,7 +16,9 @@ Colour DDSurface::readPixel(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return {};
     }
-    const std::uint32_t pixel = row(y)[x];
+    const bool inPart =
+        x >= inside_.x && y >= inside_.y && x < inside_.x + inside_.width && y < inside_.y + inside_.height;
+    const std::uint32_t pixel = inPart ? row(y - inside_.y)[x - inside_.x] : colourKey;
     return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
             static_cast<std::uint8_t>(pixel)};
 }
@@ -25,18 +27,22 @@ void DDSurface::findOpaqueRuns() {
     rowRuns_.reserve(static_cast<std::size_t>(height_) + 1);
     for (std::int32_t y = 0; y < height_; ++y) {
         rowRuns_.push_back(static_cast<std::uint32_t>(runs_.size()));
-        const std::uint32_t* pixels = row(y);
+        if (y < inside_.y || y >= inside_.y + inside_.height) {
+            continue;
+        }
+        const std::uint32_t* pixels = row(y - inside_.y);
         std::int32_t x = 0;
-        while (x < width_) {
-            while (x < width_ && pixels[x] == colourKey) {
+        while (x < inside_.width) {
+            while (x < inside_.width && pixels[x] == colourKey) {
                 ++x;
             }
             const std::int32_t start = x;
-            while (x < width_ && pixels[x] != colourKey) {
+            while (x < inside_.width && pixels[x] != colourKey) {
                 ++x;
             }
             if (x > start) {
-                runs_.push_back({y, start, x - start, static_cast<std::uint32_t>(packed_.size())});
+                runs_.push_back(
+                    {y, inside_.x + start, x - start, static_cast<std::uint32_t>(packed_.size())});
                 packed_.insert(packed_.end(), pixels + start, pixels + x);
             }
         }

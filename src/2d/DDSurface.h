@@ -22,7 +22,9 @@ public:
         std::uint32_t packedAt;
     };
 
-    DDSurface(DDRenderer2D& renderer, std::int32_t width, std::int32_t height,
+    // A width x height surface whose pixels inside the part are given, row by row; the rest of
+    // it is transparent.
+    DDSurface(DDRenderer2D& renderer, std::int32_t width, std::int32_t height, const Rect& inside,
               std::vector<std::uint32_t> pixels);
 
     int draw(Point destination, const Rect& source, int opacity) override;
@@ -37,14 +39,16 @@ public:
     }
 
 private:
+    // A row of the part, counted from the part's top.
     const std::uint32_t* row(std::int32_t y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+        return pixels_.data() + static_cast<std::size_t>(y) * inside_.width;
     }
     void findOpaqueRuns();
 
     DDRenderer2D& renderer_;
     std::int32_t width_;
     std::int32_t height_;
+    Rect inside_;
     std::vector<std::uint32_t> pixels_;
     std::vector<std::uint32_t> packed_;
     std::vector<Run> runs_;

@@ -45,8 +45,17 @@ public:
     // A keyed surface holding a copy of width x height pixels of 3 bytes (blue, green, red);
     // rows are pitch pixels apart. None (and an error in the log) when a side is not positive or
     // above largestSurfaceSide.
+    std::unique_ptr<Surface> createSurface(std::int32_t width, std::int32_t height,
+                                           const std::uint8_t* pixels, std::int32_t pitch) {
+        return createSurface(width, height, Rect{0, 0, width, height}, pixels, pitch);
+    }
+    // A width x height surface of which only the part inside holds pixels, taken from pixels
+    // (the part's top-left pixel; rows pitch pixels apart); the rest is transparent. None (and an
+    // error in the log) when a side is not positive or above largestSurfaceSide, or the part is
+    // empty or reaches outside the surface.
     virtual std::unique_ptr<Surface> createSurface(std::int32_t width, std::int32_t height,
-                                                   const std::uint8_t* pixels, std::int32_t pitch) = 0;
+                                                   const Rect& inside, const std::uint8_t* pixels,
+                                                   std::int32_t pitch) = 0;
     virtual bool isWindowed() const = 0;
     // Switches between window and full screen and saves the choice in "DDRenderer2D.xml".
     virtual void toggleWindowed() = 0;

@@ -12,6 +12,7 @@ bool Application::mayClose() {
 void Application::tick() {}
 void Application::beforeRun() {}
 void Application::mouseLeft() {}
+void Application::windowMinimised(bool) {}
 
 int Application::run() {
     if (shell_->startFailure() != WindowShell::StartFailure::None) {

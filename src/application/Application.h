@@ -17,6 +17,8 @@ public:
     virtual void tick();
     virtual void beforeRun();
     virtual void mouseLeft();
+    // The window went to the task bar (true) or came back from it (false).
+    virtual void windowMinimised(bool minimised);
 
     // Runs the message loop until the window closes or a quit is requested; returns the
     // process's exit status.

@@ -135,7 +135,8 @@ void GameApp::mouseReleased(Point point, const std::string& button) {
 }
 
 void GameApp::keyPressed(const std::string& key) {
-    if (key == "Add" || key == "Subtract") {
+    // The minus key types in a text field; there neither it nor its neighbours change the volume.
+    if ((key == "Add" || key == "Subtract") && !state_->takesText()) {
         volume_ = std::clamp(volume_ + (key == "Add" ? volumeStep : -volumeStep), 0, 100);
         showMessage("MUSIC VOLUME: " + std::to_string(volume_) + "%");
     }

@@ -52,6 +52,9 @@ public:
     void update(float dt);
     void draw();
     void mouseLeft();
+    // While the window is minimised the player is away: a game's clock stands still.
+    void setWindowMinimised(bool minimised) { windowMinimised_ = minimised; }
+    bool windowMinimised() const { return windowMinimised_; }
 
     void mouseMoved(Point point) override;
     void mousePressed(Point point, const std::string& button) override;
@@ -82,6 +85,7 @@ private:
     Platform& platform_;
     FrontEnd& frontEnd_;
     bool cursorShown_ = true;
+    bool windowMinimised_ = false;
     ResourceHandle<Sample> turnLeft_;
     ResourceHandle<Sample> turnRight_;
     std::string message_;

@@ -74,3 +74,9 @@ void MainApplication::mouseLeft() {
         game_->mouseLeft();
     }
 }
+
+void MainApplication::windowMinimised(bool minimised) {
+    if (game_) {
+        game_->setWindowMinimised(minimised);
+    }
+}

@@ -18,6 +18,7 @@ public:
     // Clear, update with the last measured step, draw, measure, present.
     void tick() override;
     void mouseLeft() override;
+    void windowMinimised(bool minimised) override;
 
     // None when the shell could not start (a second copy, or no window).
     GameApp* game() { return game_.get(); }

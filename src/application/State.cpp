@@ -10,3 +10,6 @@ void State::charTyped(char) {}
 bool State::mayClose() {
     return true;
 }
+bool State::takesText() const {
+    return false;
+}

@@ -21,6 +21,8 @@ public:
     virtual void charTyped(char character);
     // Asked when the window is to be closed.
     virtual bool mayClose();
+    // True while the screen takes typed text: keys that type are then not the game's commands.
+    virtual bool takesText() const;
 
 protected:
     GameApp& game() { return game_; }

@@ -65,11 +65,19 @@ void WindowShell::handle(const WindowEvent& event) {
     case WindowEvent::Kind::MouseLeft:
         application_.mouseLeft();
         break;
+    case WindowEvent::Kind::Minimised:
+    case WindowEvent::Kind::Restored:
+        application_.windowMinimised(event.kind == WindowEvent::Kind::Minimised);
+        break;
     case WindowEvent::Kind::CloseRequested:
         closed_ = application_.mayClose();
         break;
     case WindowEvent::Kind::ToggleFullscreen:
         Renderer::instance().toggleWindowed();
+        // Back in a window the pointer may be anywhere: the game's own waits for it to come back.
+        if (Renderer::instance().isWindowed()) {
+            application_.mouseLeft();
+        }
         break;
     }
 }

@@ -89,6 +89,7 @@ public:
     const std::string& musicName() const { return musicName_; }
     std::size_t screenCount() const { return screens_.size(); }
     EngineScreen& top() { return *screens_.back(); }
+    const EngineScreen& top() const { return *screens_.back(); }
     EngineScreen& screen(std::size_t index) { return *screens_[index]; }
     const std::vector<std::unique_ptr<BackGroundAnimation>>& backgrounds() const { return backgrounds_; }
     const Rect& scoreRect() const { return scoreRect_; }

@@ -30,6 +30,7 @@ public:
     // The field strictly containing the point becomes active; then the layout gets the press.
     void mousePressed(Point point, const std::string& button) override;
     void charTyped(char character) override;
+    bool takesText() const override { return true; }
     void onAction(const std::string& action) override;
 
     // The caret shows in the second half of each cycle.

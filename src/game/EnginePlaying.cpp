@@ -22,7 +22,9 @@ void EnginePlaying::update(float dt) {
         engine().replaceTop(std::make_unique<EngineBlossom>(engine()));
         return;
     }
-    board.advanceClock(dt);
+    if (!engine().game().windowMinimised()) {
+        board.advanceClock(dt);
+    }
 }
 
 void EnginePlaying::keyPressed(const std::string& key) {

@@ -17,3 +17,6 @@ void EngineScreen::mouseReleased(Point point, const std::string& button) {
 }
 void EngineScreen::charTyped(char) {}
 void EngineScreen::onAction(const std::string&) {}
+bool EngineScreen::takesText() const {
+    return false;
+}

@@ -1,5 +1,6 @@
 #include "game/GameState.h"
 #include "game/Engine.h"
+#include "game/EngineScreen.h"
 
 GameState::GameState(GameApp& game, Mode mode) : State(game) {
     back_ = "back";
@@ -31,4 +32,7 @@ void GameState::keyPressed(const std::string& key) {
 }
 void GameState::charTyped(char character) {
     engine_->charTyped(character);
+}
+bool GameState::takesText() const {
+    return engine_->top().takesText();
 }

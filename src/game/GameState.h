@@ -21,6 +21,7 @@ public:
     void mouseReleased(Point point, const std::string& button) override;
     void keyPressed(const std::string& key) override;
     void charTyped(char character) override;
+    bool takesText() const override;
 
     Engine& engine() { return *engine_; }
 

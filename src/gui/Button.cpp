@@ -3,12 +3,15 @@
 #include "audio/SoundPlayer.h"
 #include "gui/Layout.h"
 #include "io/Values.h"
+#include <algorithm>
 
 namespace {
 constexpr int clickVolume = 100;
 constexpr int centrePan = 128;
 constexpr Colour hintBox{255, 255, 0};
 constexpr int hintHeight = 15;
+// Room on each side of the tip text inside its box.
+constexpr std::int64_t hintPadding = 4;
 } // namespace
 
 Button::Button(Layout& owner, Rect rect) : Widget(owner, rect), hintFont_("hint") {}
@@ -102,10 +105,19 @@ void Button::draw() {
 }
 
 void Button::drawHint() const {
-    const std::int32_t width = hintFont_.measure(hint_);
+    // The box's edges in 64 bits, cut to a range far off the screen: a font from a file may have
+    // glyphs of any width.
+    const auto coordinate = [](std::int64_t value) {
+        constexpr std::int64_t farOff = std::int64_t{1} << 29;
+        return static_cast<std::int32_t>(std::clamp(value, -farOff, farOff));
+    };
+    const std::int64_t width = hintFont_.measure(hint_);
+    const std::int64_t textLeft = std::int64_t{mouse_.x} - width;
+    const std::int32_t left = coordinate(rect_.x + textLeft);
+    const std::int32_t right = coordinate(rect_.x + textLeft + width + 2 * hintPadding);
     Renderer::instance().fillRect(
-        {rect_.x + mouse_.x - width, rect_.y + mouse_.y - hintHeight, width + 8, hintHeight}, hintBox);
-    hintFont_.drawText(mouse_.x - width + 4, mouse_.y - hintHeight, hint_);
+        {left, coordinate(std::int64_t{rect_.y} + mouse_.y - hintHeight), right - left, hintHeight}, hintBox);
+    hintFont_.drawText(coordinate(textLeft + hintPadding), mouse_.y - hintHeight, hint_);
 }
 
 bool Button::hitTest(int x, int y) {

@@ -56,8 +56,21 @@ void InputDispatcher::each(std::list<Listener*>& listeners, Call call) {
 
 void InputDispatcher::keyEvent(int code, bool down, bool shift, bool capsLock) {
     const std::string name = KeyNames::name(code);
+    const bool known = code >= 0 && code < static_cast<int>(down_.size());
+    const auto slot = static_cast<std::size_t>(known ? code : 0);
+    if (down && known && !down_[slot]) {
+        down_[slot] = true;
+        typedAtPress_[slot] = KeyNames::typed(code, shift, capsLock);
+    }
     if (!down) {
-        if (const char character = KeyNames::typed(code, shift, capsLock)) {
+        // A release without its press (the key went down before the game had the focus) types
+        // with the state of the moment.
+        const char character =
+            known && down_[slot] ? typedAtPress_[slot] : KeyNames::typed(code, shift, capsLock);
+        if (known) {
+            down_[slot] = false;
+        }
+        if (character != 0) {
             each(keyListeners_, [&](KeyListener& l) { l.charTyped(character); });
         }
     }

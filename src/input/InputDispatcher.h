@@ -1,6 +1,7 @@
 #pragma once
 #include "base/MouseEventKind.h"
 #include "base/Point.h"
+#include <array>
 #include <list>
 #include <memory>
 
@@ -22,7 +23,9 @@ public:
     void addKeyListener(KeyListener* listener);
     void removeKeyListener(KeyListener* listener);
 
-    // One key transition with the Shift and Caps Lock state of the moment it happened.
+    // One key transition with the Shift and Caps Lock state of the moment it happened. A key's
+    // character is worked out from the state at its press and typed at its release, so letting go
+    // of Shift before the letter still types a capital.
     void keyEvent(int code, bool down, bool shift, bool capsLock);
     // One mouse event at a position relative to the client area's top-left corner. Points
     // outside the client area are not delivered; the right and bottom edges are inclusive.
@@ -34,4 +37,7 @@ private:
 
     std::list<MouseListener*> mouseListeners_;
     std::list<KeyListener*> keyListeners_;
+    // The character each key down now will type when it comes up; 0 for none.
+    std::array<char, 256> typedAtPress_{};
+    std::array<bool, 256> down_{};
 };

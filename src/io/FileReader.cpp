@@ -30,6 +30,12 @@ FileReader::FileReader(const std::string& path) : buffer_(BufferSize) {
     }
     registryKey_ = OpenFileRegistry::keyFor(path);
     OpenFileRegistry::instance().addReader(registryKey_);
+    if (std::filesystem::is_regular_file(path, error)) {
+        const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+        if (!error) {
+            size_ = bytes;
+        }
+    }
 }
 
 FileReader::~FileReader() {

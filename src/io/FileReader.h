@@ -26,6 +26,8 @@ public:
     void close() override;
     void seek(long position) override;
     bool isOpen() const override;
+    // The file's size when it is a regular file; none for a device or a pipe.
+    std::optional<std::uint64_t> size() const override { return size_; }
 
 private:
     bool hasUnread() const { return position_ < valid_; }
@@ -33,6 +35,7 @@ private:
 
     std::FILE* file_ = nullptr;
     std::string registryKey_;
+    std::optional<std::uint64_t> size_;
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t valid_ = 0;

@@ -35,6 +35,9 @@ bool Stream::isOpen() const {
 bool Stream::failed() const {
     return false;
 }
+std::optional<std::uint64_t> Stream::size() const {
+    return std::nullopt;
+}
 
 void Stream::write(std::string_view text) {
     for (char c : text) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 // A byte stream with one character at a time as its basic operation. The base class is an
@@ -21,6 +23,9 @@ public:
     // True once what was written to the stream is known not to have been kept (a file writer
     // whose save failed). The base stream never fails.
     virtual bool failed() const;
+    // How many bytes a stream to be read holds, when that is known before reading: a regular
+    // file's size. None for a stream that may not end (a device, a pipe); the base has none.
+    virtual std::optional<std::uint64_t> size() const;
 
     void write(std::string_view text);
 };

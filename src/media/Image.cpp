@@ -1,11 +1,11 @@
 #include "media/Image.h"
 #include "io/FileSystem.h"
+#include "io/Logger.h"
 #include "media/Bitmap.h"
 #include <algorithm>
 #include <array>
 
 namespace {
-constexpr std::array<std::uint8_t, 3> transparent = {0xFF, 0x00, 0xFF};
 
 std::vector<std::uint8_t> readAll(Stream& stream) {
     std::vector<std::uint8_t> bytes;
@@ -19,30 +19,17 @@ std::vector<std::uint8_t> readAll(Stream& stream) {
     }
 }
 
-bool insidePicture(const Rect& rect, const Bitmap& bitmap) {
-    return rect.x >= 0 && rect.y >= 0 && std::int64_t{rect.x} + rect.width <= bitmap.width() &&
-           std::int64_t{rect.y} + rect.height <= bitmap.height();
-}
-
-// The rectangle's pixels with everything outside the picture transparent.
-std::vector<std::uint8_t> cutOut(const Rect& rect, const Bitmap& bitmap) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rect.width) * rect.height * 3);
-    for (std::size_t i = 0; i < pixels.size(); i += 3) {
-        std::copy(transparent.begin(), transparent.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+// The part of the rectangle that lies inside the picture, in the rectangle's own coordinates.
+std::optional<Rect> partInside(const Rect& rect, const Bitmap& bitmap) {
     const std::int64_t left = std::max<std::int64_t>(rect.x, 0);
     const std::int64_t top = std::max<std::int64_t>(rect.y, 0);
     const std::int64_t right = std::min<std::int64_t>(std::int64_t{rect.x} + rect.width, bitmap.width());
     const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{rect.y} + rect.height, bitmap.height());
-    for (std::int64_t y = top; y < bottom; ++y) {
-        for (std::int64_t x = left; x < right; ++x) {
-            const std::uint8_t* source =
-                bitmap.pixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-            const std::size_t at = static_cast<std::size_t>(((y - rect.y) * rect.width + (x - rect.x)) * 3);
-            std::copy(source, source + 3, pixels.begin() + static_cast<std::ptrdiff_t>(at));
-        }
+    if (left >= right || top >= bottom) {
+        return std::nullopt;
     }
-    return pixels;
+    return Rect{static_cast<std::int32_t>(left - rect.x), static_cast<std::int32_t>(top - rect.y),
+                static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
 }
 } // namespace
 
@@ -71,6 +58,13 @@ void Image::load() {
     }
     std::unique_ptr<Stream> stream = FileSystem::instance().open(fileName_, "read");
     if (!stream) {
+        return;
+    }
+    // A device or a pipe could be read for ever, and no picture of the game is anywhere near
+    // this size: either would only exhaust memory.
+    if (const std::optional<std::uint64_t> size = stream->size(); !size || *size > largestFileBytes) {
+        Logger::error() << "Cant open file " << fileName_ << " as a picture: not a regular file of at most "
+                        << largestFileBytes / (1024 * 1024) << " MiB\r\n";
         return;
     }
     const std::vector<std::uint8_t> bytes = readAll(*stream);
@@ -114,9 +108,12 @@ std::unique_ptr<Surface> Image::createSurface(Renderer& renderer, const Rect& re
         // Refused (and logged) by the renderer before it reads a pixel.
         return renderer.createSurface(rect.width, rect.height, bitmap.pixel(0, 0), bitmap.width());
     }
-    if (insidePicture(rect, bitmap)) {
-        return renderer.createSurface(rect.width, rect.height, bitmap.pixel(rect.x, rect.y), bitmap.width());
+    // Only the part of the rectangle inside the picture holds pixels; the rest is transparent
+    // and takes no memory, however far the rectangle reaches out.
+    const std::optional<Rect> inside = partInside(rect, bitmap);
+    if (!inside) {
+        return nullptr;
     }
-    const std::vector<std::uint8_t> pixels = cutOut(rect, bitmap);
-    return renderer.createSurface(rect.width, rect.height, pixels.data(), rect.width);
+    return renderer.createSurface(rect.width, rect.height, *inside,
+                                  bitmap.pixel(rect.x + inside->x, rect.y + inside->y), bitmap.width());
 }

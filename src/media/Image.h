@@ -16,6 +16,9 @@ class Bitmap;
 // fetch them through frameSurface each time you draw.
 class Image : public SurfaceHolder {
 public:
+    // Picture files larger than this are refused.
+    static constexpr std::uint64_t largestFileBytes = std::uint64_t{64} << 20;
+
     Image();
     ~Image() override;
     Image(const Image&) = delete;
@@ -27,7 +30,9 @@ public:
     // Appends a frame showing the rectangle; equal rectangles share one entry (and surface).
     void addRect(const Rect& rect);
     // Reads the picture and appends one surface (or none) per rectangle. A file that does not
-    // open, a name without ".bmp" or a picture the decoder refuses gives no surfaces.
+    // open, is not a regular file or is larger than largestFileBytes, a name without ".bmp" or a
+    // picture the decoder refuses gives no surfaces; so does a rectangle wholly outside the
+    // picture.
     void load() override;
     // Destroys every surface; name, rectangles and frames stay.
     void releaseSurfaces() override;

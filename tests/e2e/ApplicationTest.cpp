@@ -127,6 +127,25 @@ TEST(Application, GamePointerHidesWhenThePointerLeavesAndReturnsWithTheNextMove)
     EXPECT_TRUE(driver.game().cursorShown());
 }
 
+// Back in a window the pointer may be anywhere on the desktop: the game's own pointer waits for
+// it to move over the window again instead of staying painted where it was.
+TEST(Application, AfterFullScreenTheGamePointerWaitsForThePointerToComeBack) {
+    GameDriver driver;
+    reachMenu(driver);
+    driver.mouse(MouseEventKind::Move, {100, 100});
+    WindowEvent toggle;
+    toggle.kind = WindowEvent::Kind::ToggleFullscreen;
+    driver.headless().window->queue(toggle);
+    driver.step();
+    EXPECT_TRUE(driver.game().cursorShown()) << "in full screen the pointer is over the game";
+    driver.headless().window->queue(toggle);
+    driver.step();
+    EXPECT_FALSE(driver.game().cursorShown());
+    driver.mouse(MouseEventKind::Move, {5, 5});
+    driver.step();
+    EXPECT_TRUE(driver.game().cursorShown());
+}
+
 TEST(Application, ClosingTheWindowEndsTheLoopWithTheOrderlyShutdown) {
     GameDriver driver;
     reachMenu(driver);

@@ -1,6 +1,7 @@
 #include "game/EngineBlossomHS.h"
 #include "game/EngineFixture.h"
 #include "hiscores/HiScoreRecord.h"
+#include "input/InputDispatcher.h"
 #include "screens/HiScoreState.h"
 
 namespace {
@@ -81,6 +82,26 @@ TEST_F(EngineBlossomHSTest, OtherKeysDoNothingAndDoNotReachTheScreensBeneath) {
     EXPECT_EQ(engine().screenCount(), 2u);
     EXPECT_EQ(&engine().top(), &entry);
     EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "Kim");
+}
+
+// The minus key types "-" and "_" in a field; neither it nor the = key changes the volume there.
+TEST_F(EngineBlossomHSTest, TheVolumeKeysTypeWhileTheEntryIsOpen) {
+    const auto strike = [](int code, bool shift) {
+        InputDispatcher::instance().keyEvent(code, true, shift, false);
+        InputDispatcher::instance().keyEvent(code, false, shift, false);
+    };
+    startGame(Mode::Easy);
+    const int volume = game().volume();
+    strike(189, false);
+    EXPECT_EQ(game().volume(), volume - 10) << "the playing screen hears the volume key";
+    EngineBlossomHS& entry = openEntry();
+    clear(entry);
+    strike(189, false);
+    strike(189, true);
+    strike(187, false);
+    strike(107, false);
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "-_");
+    EXPECT_EQ(game().volume(), volume - 10);
 }
 
 TEST_F(EngineBlossomHSTest, AClickSelectsAFieldOnlyStrictlyInsideIt) {

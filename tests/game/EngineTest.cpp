@@ -1,4 +1,5 @@
 #include "application/FrontEnd.h"
+#include "application/WindowShell.h"
 #include "game/EngineConfirmation.h"
 #include "game/EngineFixture.h"
 #include "game/EngineHelp.h"
@@ -115,6 +116,24 @@ TEST_F(EngineTest, HiddenBackgroundsKeepAdvancing) {
     key("Tab");
     EXPECT_TRUE(engine.showBackground());
     EXPECT_FLOAT_EQ(animation.time(), 0.75f);
+}
+
+TEST_F(EngineTest, TheClockStandsStillWhileTheWindowIsMinimised) {
+    startGame(Mode::Easy);
+    update(1.0f);
+    const float played = board().elapsed();
+    const auto window = [&](WindowEvent::Kind kind) {
+        WindowEvent event;
+        event.kind = kind;
+        headless_.window->queue(event);
+        application().shell().handleEvents();
+    };
+    window(WindowEvent::Kind::Minimised);
+    update(30.0f);
+    EXPECT_EQ(board().elapsed(), played);
+    window(WindowEvent::Kind::Restored);
+    update(2.0f);
+    EXPECT_FLOAT_EQ(board().elapsed(), played + 2.0f);
 }
 
 TEST_F(EngineTest, OnlyTheTopScreenIsUpdatedSoOverlaysFreezeTheBoardAndTheClock) {

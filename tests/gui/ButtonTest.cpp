@@ -156,6 +156,19 @@ TEST_F(ButtonTest, TextButtonSwitchesFontsOnHover) {
     EXPECT_EQ(actions, (std::vector<std::string>{"menu"}));
 }
 
+// A font from a file may give its glyphs any width: the tip's box is worked out without overflow
+// (UBSan fails the test on an overflow) and still ends at the pointer.
+TEST_F(ButtonTest, ATipInAFontOfHugeGlyphsDrawsWithoutOverflow) {
+    writeFile("hint.fnt", "<FontData font.height=\"6\" font.image=\"hint.bmp\">\n"
+                          "<Symbol c=\"t\" p=\"0 0\" w=\"2147483647\"/>\n</FontData>\n");
+    button(looks);
+    layout->mouseMoved({110, 110});
+    layout->update(0.6f);
+    frame();
+    EXPECT_EQ(pixel(111, 100), yellow) << "the box reaches from far left to the pointer and its padding";
+    EXPECT_EQ(pixel(113, 100), yellow);
+}
+
 // A frame to look at: each kind of button in its three looks, and a tool-tip.
 TEST_F(ButtonTest, HeadlessFrameOfEveryLook) {
     for (int column = 0; column < 3; ++column) {

@@ -48,6 +48,27 @@ TEST_F(InputTest, TypedCharactersArriveOnReleaseBeforeTheKeyRelease) {
                                                          "char !", "up 1", "down Q", "char q", "up Q"}));
 }
 
+// The character is the one the key would type when it went down: letting go of Shift first,
+// or holding it down only after the press, changes nothing.
+TEST_F(InputTest, TheCharacterFollowsTheModifiersAtThePress) {
+    Recorder recorder;
+    InputDispatcher& input = InputDispatcher::instance();
+    input.keyEvent(shiftKey, true, true, false);
+    input.keyEvent('A', true, true, false);
+    input.keyEvent(shiftKey, false, false, false);
+    input.keyEvent('A', false, false, false);
+    input.keyEvent('2', true, false, false);
+    input.keyEvent('2', false, true, false);
+    input.keyEvent(189, true, true, false);
+    input.keyEvent(189, true, false, false); // a repeat after Shift was let go
+    input.keyEvent(189, false, false, false);
+    input.keyEvent('C', false, false, true); // released without a press seen
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"down Shift", "down A", "up Shift", "char A", "up A", "down 2",
+                                        "char 2", "up 2", "down Subtract", "down Subtract", "char _",
+                                        "up Subtract", "char C", "up C"}));
+}
+
 TEST_F(InputTest, AutoRepeatPressesButOneCharacter) {
     Recorder recorder;
     for (int i = 0; i < 3; ++i) {

@@ -140,9 +140,9 @@ TEST_F(ImageTest, RectanglesReachingOutsideThePictureAreTransparentThere) {
     EXPECT_EQ(partial->readPixel(0, 1), colourOf(picture.pixels[2]));
     EXPECT_EQ(partial->readPixel(1, 2), colourOf(picture.pixels[7]));
     EXPECT_EQ(partial->readPixel(2, 1), key);
-    ASSERT_NE(image.frameSurface(1), nullptr);
-    EXPECT_EQ(image.frameSurface(1)->readPixel(0, 0), key);
-    ASSERT_NE(image.frameSurface(2), nullptr);
+    // Rectangles wholly outside the picture have nothing to show.
+    EXPECT_EQ(image.frameSurface(1), nullptr);
+    EXPECT_EQ(image.frameSurface(2), nullptr);
     EXPECT_EQ(image.frameSurface(3), nullptr);
 
     // The transparent part is not drawn.
@@ -150,6 +150,39 @@ TEST_F(ImageTest, RectanglesReachingOutsideThePictureAreTransparentThere) {
     image.frameSurface(0)->draw({0, 0}, {0, 0, 4, 3}, 255);
     EXPECT_EQ(renderer.backBufferPixel(0, 0), 0u);
     EXPECT_EQ(renderer.backBufferPixel(0, 1), picture.pixels[2]);
+}
+
+// A few bytes of animation can name the largest rectangles many times over: only what lies
+// inside the picture is kept, and each surface still has the rectangle's size for drawing.
+TEST_F(ImageTest, RectanglesFarLargerThanThePictureKeepOnlyThePicturesPart) {
+    const BmpSpec picture = gradient(4, 4);
+    writeFile("pic.bmp", makeBmp(picture));
+    Image image;
+    image.setFileName("pic.bmp");
+    for (std::int32_t i = 0; i < 200; ++i) {
+        image.addRect({-i, -i, Renderer::largestSurfaceSide, Renderer::largestSurfaceSide});
+    }
+    image.load();
+    ASSERT_EQ(image.surfaceCount(), 200u);
+    const Surface& last = *image.frameSurface(199);
+    EXPECT_EQ(last.width(), Renderer::largestSurfaceSide);
+    EXPECT_EQ(last.readPixel(199, 199), colourOf(picture.pixels[0]));
+    EXPECT_EQ(last.readPixel(202, 202), colourOf(picture.pixels[15]));
+    EXPECT_EQ(last.readPixel(4000, 4000), (Colour{255, 0, 255}));
+}
+
+TEST_F(ImageTest, OnlyRegularFilesOfASaneSizeAreRead) {
+    writeFile("huge.bmp", makeBmp(gradient(4, 4)));
+    std::filesystem::resize_file("huge.bmp", Image::largestFileBytes + 1);
+    std::filesystem::create_symlink("/dev/zero", "device.bmp");
+    for (const char* name : {"huge.bmp", "device.bmp"}) {
+        Image image;
+        image.setFileName(name);
+        image.addRect({0, 0, 4, 4});
+        image.load();
+        EXPECT_EQ(image.surfaceCount(), 0u) << name;
+        EXPECT_NE(log().find(std::string("Error:Cant open file ") + name), std::string::npos) << name;
+    }
 }
 
 TEST_F(ImageTest, ReloadMakesNewSurfacesWithTheSamePixels) {

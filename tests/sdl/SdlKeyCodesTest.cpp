@@ -42,3 +42,25 @@ TEST(SdlKeyCodes, DigitRowCountsByPosition) {
     EXPECT_EQ(virtualKeyCode(keysym(SDLK_0, SDL_SCANCODE_0)), '0');
     EXPECT_EQ(virtualKeyCode(keysym(SDLK_MINUS, SDL_SCANCODE_MINUS)), 189);
 }
+
+// A Cyrillic layout gives the letter at the key's position; a Latin layout keeps its own letters
+// (AZERTY's A sits where QWERTY has Q) and its punctuation at letter positions (Dvorak).
+TEST(SdlKeyCodes, LettersOfAnotherScriptCountByPosition) {
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        int code;
+    };
+    const Case cases[] = {
+        {0x0444, SDL_SCANCODE_A, 'A'}, // ф
+        {0x0439, SDL_SCANCODE_Q, 'Q'}, // й
+        {0x044C, SDL_SCANCODE_M, 'M'}, // ь
+        {0x03C2, SDL_SCANCODE_W, 'W'}, // ς, Greek
+        {SDLK_a, SDL_SCANCODE_Q, 'A'},       {SDLK_QUOTE, SDL_SCANCODE_Q, 0},
+        {0x00E9, SDL_SCANCODE_2, '2'}, // é on the digit row
+        {0x00E7, SDL_SCANCODE_SEMICOLON, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(virtualKeyCode(keysym(c.sym, c.scancode)), c.code) << std::hex << c.sym;
+    }
+}

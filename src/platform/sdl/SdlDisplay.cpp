@@ -28,6 +28,7 @@ SdlDisplay::SdlDisplay(SDL_Window* window, const std::string& driver) : window_(
     SDL_RenderSetLogicalSize(renderer_, width, height);
     createTexture();
     fullScreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    keepScreenSaver();
 }
 
 SdlDisplay::~SdlDisplay() {
@@ -63,7 +64,18 @@ bool SdlDisplay::setFullScreen(bool fullScreen) {
     if (texture_) {
         SDL_SetTextureColorMod(texture_, brightness_, brightness_, brightness_);
     }
+    keepScreenSaver();
     return true;
+}
+
+void SdlDisplay::keepScreenSaver() {
+    // A game in a window is one window among others: the screen saver and power saving go on as
+    // usual. Only a game that fills the screen holds them off.
+    if (fullScreen_) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
 }
 
 bool SdlDisplay::setBrightness(int step) {

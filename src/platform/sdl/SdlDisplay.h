@@ -32,6 +32,8 @@ public:
 private:
     bool createTexture();
     bool upload(const std::uint32_t* pixels, int pitch);
+    // The screen saver runs in a window and is held off in full screen.
+    void keepScreenSaver();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_ = nullptr;

@@ -28,6 +28,12 @@ int virtualKeyCode(const SDL_Keysym& keysym) {
     if (key >= SDLK_a && key <= SDLK_z) {
         return 'A' + (key - SDLK_a);
     }
+    // A layout of another script (Cyrillic, Greek) gives its own letter: the key's position
+    // stands in for it, so the game's letter keys work on every layout.
+    const bool otherScript = (key & SDLK_SCANCODE_MASK) == 0 && key >= 0x80;
+    if (otherScript && keysym.scancode >= SDL_SCANCODE_A && keysym.scancode <= SDL_SCANCODE_Z) {
+        return 'A' + (keysym.scancode - SDL_SCANCODE_A);
+    }
     if (key >= SDLK_0 && key <= SDLK_9) {
         return '0' + (key - SDLK_0);
     }

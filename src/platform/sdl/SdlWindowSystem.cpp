@@ -67,11 +67,7 @@ bool SdlWindowSystem::translate(const SDL_Event& sdl, WindowEvent& event) {
         event.kind = WindowEvent::Kind::CloseRequested;
         return true;
     case SDL_WINDOWEVENT:
-        if (sdl.window.event == SDL_WINDOWEVENT_LEAVE) {
-            event.kind = WindowEvent::Kind::MouseLeft;
-            return true;
-        }
-        return false;
+        return translateWindow(sdl.window, event);
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         return translateKey(sdl.key, event);
@@ -103,6 +99,22 @@ bool SdlWindowSystem::translate(const SDL_Event& sdl, WindowEvent& event) {
         event.mouse = MouseEventKind::Wheel;
         event.position = lastPointer_;
         event.wheel = sdl.wheel.y;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SdlWindowSystem::translateWindow(const SDL_WindowEvent& window, WindowEvent& event) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_LEAVE:
+        event.kind = WindowEvent::Kind::MouseLeft;
+        return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        event.kind = WindowEvent::Kind::Minimised;
+        return true;
+    case SDL_WINDOWEVENT_RESTORED:
+        event.kind = WindowEvent::Kind::Restored;
         return true;
     default:
         return false;

@@ -16,6 +16,7 @@ public:
 private:
     static bool showsOnADisplay();
     bool translate(const SDL_Event& sdl, WindowEvent& event);
+    bool translateWindow(const SDL_WindowEvent& window, WindowEvent& event);
     bool translateKey(const SDL_KeyboardEvent& key, WindowEvent& event);
 
     SDL_Window* window_ = nullptr;
