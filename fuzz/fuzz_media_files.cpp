@@ -1,10 +1,11 @@
 // Arbitrary bytes as an animation file and as a font file, loaded through the registries and
 // used the way screens use them: frames at odd times, text measured and drawn in every
 // alignment. The picture both may name is a small fixed BMP; anything else is missing.
-#include "2d/Renderer.h"
+#include "2d/DDRenderer2D.h"
 #include "io/FileSystem.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +40,8 @@ void writePicture() {
 }
 
 bool setUp() {
+    static HeadlessDisplay display;
+    Renderer::install(std::make_unique<DDRenderer2D>(display));
     FileSystem::instance().addSearchDirectory(folder().string() + "/");
     writePicture();
     return true;

@@ -1,6 +1,7 @@
 // Writes the seed files of the fuzz targets into the folder given, one subfolder per target:
 // the files made by other tools that the tests decode (odd RIFF chunks, formats the mixer
-// refuses, a chained Ogg file, BMP colour masks), so that each run starts from them.
+// refuses, a chained Ogg file, BMP colour masks) and animations and fonts whose rectangles reach
+// far outside their picture, so that each run starts from them.
 #include "audio/OggWriter.h"
 #include "audio/WaveFile.h"
 #include "support/BmpFixture.h"
@@ -37,6 +38,15 @@ std::vector<Seed> seeds() {
         {"fuzz_ogg", "two-links.ogg", twoLinkOgg()},
         {"fuzz_bmp", "bitfields-swapped.bmp", makeBmp(swappedMasks(5, 3))},
         {"fuzz_bmp", "v5-bitfields.bmp", makeBmp(v5)},
+        // Rectangles reaching far outside the target's 4 x 2 picture, as animation and as font.
+        {"fuzz_media_files", "far-frames.anm",
+         "<AnimationData image=\"p.bmp\" delay=\"0.1\" dims=\"4096 4096\">\n<Frame p=\"-4000 -4000\"/>\n"
+         "<Frame p=\"2 1\"/>\n<Frame p=\"100000 5\"/>\n<Frame p=\"-2147483648 2147483647\"/>\n"
+         "</AnimationData>\n"},
+        {"fuzz_media_files", "huge-glyphs.fnt",
+         "<FontData font.height=\"4096\" font.image=\"p.bmp\">\n<Symbol c=\"a\" p=\"-10 -10\" w=\"4096\"/>\n"
+         "<Symbol c=\"b\" p=\"3 1\" w=\"2147483647\"/>\n<Symbol c=\"c\" p=\"9999 9999\" w=\"1\"/>\n"
+         "</FontData>\n"},
     };
 }
 
