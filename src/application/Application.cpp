@@ -1,8 +1,13 @@
 #include "application/Application.h"
 #include "application/WindowShell.h"
+#include "io/Logger.h"
 #include "platform/Platform.h"
 
-Application::Application(Platform& platform) : shell_(std::make_unique<WindowShell>(*this, platform)) {}
+Application::Application(Platform& platform) {
+    // The run's log belongs with the player's files; the shell writes its first line.
+    Logger::setFolder(platform.folders.log);
+    shell_ = std::make_unique<WindowShell>(*this, platform);
+}
 
 Application::~Application() = default;
 
@@ -18,9 +23,16 @@ int Application::run() {
     if (shell_->startFailure() != WindowShell::StartFailure::None) {
         return shell_->exitStatus();
     }
+    if (refusedStatus_) {
+        return *refusedStatus_;
+    }
     beforeRun();
     shell_->messageLoop();
     return 0;
+}
+
+void Application::refuseStart(int status) {
+    refusedStatus_ = status;
 }
 
 void Application::requestQuit() {

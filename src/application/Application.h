@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 class WindowShell;
 struct Platform;
@@ -25,6 +26,9 @@ public:
     int run();
     // Ends the loop after the current event or frame: nothing more is drawn.
     void requestQuit();
+    // The program cannot run: run returns the status at once.
+    void refuseStart(int status);
+    bool startRefused() const { return refusedStatus_.has_value(); }
     bool quitRequested() const { return quitRequested_; }
 
     WindowShell& shell() { return *shell_; }
@@ -32,4 +36,5 @@ public:
 private:
     std::unique_ptr<WindowShell> shell_;
     bool quitRequested_ = false;
+    std::optional<int> refusedStatus_;
 };

@@ -10,21 +10,65 @@
 #include "io/FileSystem.h"
 #include "io/Logger.h"
 #include "platform/Platform.h"
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 constexpr AudioFormat deviceFormat{44100, 2, 16};
+constexpr std::array<const char*, 4> dataFolders = {"config", "data", "sound", "images"};
+// A folder holds the game's data when it holds the preload list of the loading screen.
+constexpr const char* dataMarker = "config/cache.xml";
+// The files the game saves for the player, by the folder they belong in.
+const std::vector<std::string> settingsFiles = {"DDRenderer2D.xml", "EngineBlossomHSDefault.xml",
+                                                "HiScoreSync.xml", "Preferences.xml"};
+const std::vector<std::string> hiscoreFiles = {HiScoreSync::localFile, HiScoreSync::globalFile};
+
+std::optional<std::string> findData(const std::vector<std::string>& candidates) {
+    std::error_code error;
+    for (const std::string& folder : candidates) {
+        if (std::filesystem::is_regular_file(std::filesystem::path(folder) / dataMarker, error)) {
+            return folder;
+        }
+    }
+    return std::nullopt;
 }
+
+void reportMissingData(Platform& platform) {
+    std::string looked;
+    for (const std::string& folder : platform.folders.dataCandidates) {
+        looked += (looked.empty() ? "" : ", ") + folder;
+    }
+    const std::string message =
+        "Gridbloom cannot start: its data was found in none of: " + (looked.empty() ? "(nowhere)" : looked);
+    Logger::error() << message << "\r\n";
+    std::fputs((message + "\n").c_str(), stderr);
+    platform.desktop->showMessageBox(message, "Gridbloom");
+}
+} // namespace
 
 MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> frontEnd)
     : Application(platform), frontEnd_(std::move(frontEnd)) {
     if (shell().startFailure() != WindowShell::StartFailure::None) {
         return;
     }
+    const std::optional<std::string> data = findData(platform.folders.dataCandidates);
+    if (!data) {
+        reportMissingData(platform);
+        refuseStart(1);
+        return;
+    }
     const auto mixing = platform.mixingByCaller ? SoundDevice::Mixing::Manual : SoundDevice::Mixing::Thread;
     SoundDevice::install(std::make_unique<SoundDevice>(deviceFormat, *platform.audio, mixing));
     FileSystem& files = FileSystem::instance();
-    for (const char* folder : {"./config/", "./data/", "./sound/", "./images/"}) {
-        files.addSearchDirectory(folder);
+    files.keepInPlayerFolder(platform.folders.settings, settingsFiles);
+    files.keepInPlayerFolder(platform.folders.hiscores, hiscoreFiles);
+    for (const char* folder : dataFolders) {
+        files.addSearchDirectory(*data + "/" + folder + "/");
     }
     display_ = platform.makeDisplay();
     Renderer::install(std::make_unique<DDRenderer2D>(*display_));
@@ -37,7 +81,7 @@ MainApplication::~MainApplication() {
     if (!game_) {
         // A second copy leaves the running copy's log alone; a copy without a window closes
         // the log it wrote its reason to.
-        if (shell().startFailure() == WindowShell::StartFailure::NoWindow) {
+        if (shell().startFailure() == WindowShell::StartFailure::NoWindow || startRefused()) {
             Logger::shutdown();
         }
         return;

@@ -17,6 +17,8 @@ WindowShell::WindowShell(Application& application, Platform& platform)
     : application_(application), platform_(platform) {
     if (!platform_.instanceLock->acquire(instanceName)) {
         failure_ = StartFailure::AlreadyRunning;
+        // The running copy keeps its window and its log; this one only says why it ends.
+        std::fputs("Gridbloom is already running.\n", stderr);
         return;
     }
     if (!platform_.window->open(caption)) {

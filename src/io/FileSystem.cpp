@@ -30,7 +30,43 @@ void FileSystem::addSearchDirectory(std::string prefix) {
     directories_.push_back(std::move(prefix));
 }
 
+void FileSystem::keepInPlayerFolder(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        playerFolders_[name] = folder;
+    }
+}
+
+const std::string* FileSystem::playerFolderOf(std::string_view name) const {
+    const auto found = playerFolders_.find(name);
+    return found == playerFolders_.end() ? nullptr : &found->second;
+}
+
+std::unique_ptr<Stream> FileSystem::openPlayerFile(const std::string& folder, std::string_view name,
+                                                   std::string_view mode) {
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    if (mode == "read") {
+        return tryPath(path, mode);
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    auto stream = std::make_unique<FileWriter>(path, "create", FileWriter::Access::ownerOnly);
+    if (!stream->isOpen()) {
+        logFailure(path);
+        return nullptr;
+    }
+    return stream;
+}
+
 std::unique_ptr<Stream> FileSystem::open(std::string_view name, std::string_view mode) {
+    if (const std::string* folder = playerFolderOf(name); folder && isKnownMode(mode)) {
+        auto stream = openPlayerFile(*folder, name, mode);
+        if (stream || mode != "read") {
+            return stream;
+        }
+    }
     std::vector<std::string> tried;
     for (const std::string& prefix : directories_) {
         std::string path = prefix;

@@ -1,5 +1,7 @@
 #pragma once
 #include "io/Stream.h"
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +13,9 @@
 // "Cant open file <path>" once per folder tried; a name found in a later folder logs nothing.
 // An unknown mode tries no file and logs nothing. A file that a FileReader holds open cannot be
 // opened for "write" or "create" meanwhile.
+// The player's files are the exception: a name kept in a player folder is read from that folder
+// first, and "write" always saves it there, making the folder and the file as needed, both
+// readable by their owner only.
 class FileSystem {
 public:
     static FileSystem& instance();
@@ -18,6 +23,8 @@ public:
     static void destroy();
 
     void addSearchDirectory(std::string prefix);
+    // Files of these names are the player's, kept in the folder.
+    void keepInPlayerFolder(const std::string& folder, const std::vector<std::string>& names);
     // The first stream that opens, or none. The caller owns it.
     std::unique_ptr<Stream> open(std::string_view name, std::string_view mode);
     // Whether some search folder holds a file of that name; logs nothing.
@@ -27,8 +34,13 @@ public:
 
 private:
     static std::unique_ptr<Stream> tryPath(const std::string& path, std::string_view mode);
+    // The player's folder of a name, or none.
+    const std::string* playerFolderOf(std::string_view name) const;
+    std::unique_ptr<Stream> openPlayerFile(const std::string& folder, std::string_view name,
+                                           std::string_view mode);
     static bool isKnownMode(std::string_view mode);
     static void logFailure(const std::string& path);
 
     std::vector<std::string> directories_;
+    std::map<std::string, std::string, std::less<>> playerFolders_;
 };

@@ -29,8 +29,8 @@ std::string uniqueSuffix() {
 
 } // namespace
 
-FileWriter::FileWriter(const std::string& path, std::string_view mode)
-    : path_(path), target_(OpenFileRegistry::keyFor(path)), buffer_(BufferSize) {
+FileWriter::FileWriter(const std::string& path, std::string_view mode, Access access)
+    : path_(path), target_(OpenFileRegistry::keyFor(path)), access_(access), buffer_(BufferSize) {
     open(mode == "create");
 }
 
@@ -149,7 +149,9 @@ bool FileWriter::openTemporary() {
     std::setvbuf(file_, nullptr, _IONBF, 0);
     std::error_code error;
     const fs::file_status original = fs::status(target_, error);
-    if (fs::exists(original)) {
+    if (access_ == Access::ownerOnly) {
+        fs::permissions(temporary_, fs::perms::owner_read | fs::perms::owner_write, error);
+    } else if (fs::exists(original)) {
         fs::permissions(temporary_, original.permissions(), error);
     }
     return true;

@@ -18,8 +18,12 @@ class FileWriter : public Stream {
 public:
     static constexpr std::size_t BufferSize = 4096;
 
+    // Who may read and write the saved file: as the file was (a new one as the system makes
+    // it), or its owner alone.
+    enum class Access { asBefore, ownerOnly };
+
     // On failure the writer is closed (the file system's opener reports the failure).
-    FileWriter(const std::string& path, std::string_view mode);
+    FileWriter(const std::string& path, std::string_view mode, Access access = Access::asBefore);
     ~FileWriter() override;
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -54,6 +58,7 @@ private:
     std::string path_;
     std::string target_;
     std::string temporary_;
+    Access access_;
     Method method_ = Method::none;
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;

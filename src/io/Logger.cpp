@@ -1,5 +1,7 @@
 #include "io/Logger.h"
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -14,6 +16,22 @@ std::unique_ptr<Logger>& current() {
     return logger;
 }
 
+std::string& folder() {
+    static std::string path;
+    return path;
+}
+
+std::FILE* openLog() {
+    std::error_code error;
+    if (!folder().empty() && !std::filesystem::is_directory(folder(), error)) {
+        std::filesystem::create_directories(folder(), error);
+        std::filesystem::permissions(folder(), std::filesystem::perms::owner_all, error);
+    }
+    const std::filesystem::path path =
+        folder().empty() ? "gamelog.log" : std::filesystem::path(folder()) / "gamelog.log";
+    return std::fopen(path.string().c_str(), "w");
+}
+
 // A text ends at its first zero byte, as the C strings it was written for did.
 std::string_view upToZero(std::string_view text) {
     return text.substr(0, text.find('\0'));
@@ -21,7 +39,12 @@ std::string_view upToZero(std::string_view text) {
 
 } // namespace
 
-Logger::Logger(ConstructionKey) : file_(std::fopen("gamelog.log", "w")) {}
+Logger::Logger(ConstructionKey) : file_(openLog()) {}
+
+void Logger::setFolder(const std::string& path) {
+    std::lock_guard guard(instanceLock());
+    folder() = path;
+}
 
 Logger::~Logger() {
     if (file_ != nullptr) {

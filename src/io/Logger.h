@@ -3,14 +3,18 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
-// The game's diagnostic log, "gamelog.log" in the current folder. Messages are chained pieces:
+// The game's diagnostic log, "gamelog.log" in the log folder (the current folder unless one is
+// set). Messages are chained pieces:
 //   Logger::error() << "Cant open file " << path << "\r\n";
 // Every piece is written and flushed at once under the logger's lock, so the file is complete
 // even if the game dies. The logger is created by the first message and ends with a tally.
 class Logger {
 public:
+    // The folder of the logs started from now on, made (owner only) when the log starts.
+    static void setFolder(const std::string& folder);
     static Logger& error();
     static Logger& info();
     // Writes "Info:" and the tally, closes the file and deletes the logger; a later message

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Display.h"
+#include "platform/GameFolders.h"
 #include "platform/HttpClient.h"
 #include "platform/InstanceLock.h"
 #include "platform/WindowSystem.h"
@@ -12,6 +13,7 @@
 // The operating-system services the game runs on, handed over as one bundle: main() builds the
 // real one, tests the headless one. The bundle outlives the application that uses it.
 struct Platform {
+    GameFolders folders;
     std::unique_ptr<Clock> clock;
     std::unique_ptr<InstanceLock> instanceLock;
     std::unique_ptr<WindowSystem> window;

@@ -174,16 +174,20 @@ TEST_F(EngineBlossomHSTest, OnlyTheOkActionConfirms) {
     EXPECT_NE(state<HiScoreState>(), nullptr);
 }
 
-TEST_F(EngineBlossomHSTest, WithoutTheDefaultsFileTheFieldsStartEmptyAndNothingIsSaved) {
+// The defaults are the player's: without them the fields start empty, and the first entry makes
+// them in the player's folder, readable by the player alone.
+TEST_F(EngineBlossomHSTest, WithoutTheDefaultsFileTheFieldsStartEmptyAndTheEntryMakesIt) {
     std::filesystem::remove(folder_ / "config/EngineBlossomHSDefault.xml");
     EngineBlossomHS& entry = openEntry();
     EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "");
     EXPECT_EQ(entry.text(EngineBlossomHS::countryField), "");
+    type("Zoe");
     key("Return");
     EXPECT_NE(state<HiScoreState>(), nullptr);
-    for (const char* sub : {"config", "data", "sound", "images"}) {
-        EXPECT_FALSE(std::filesystem::exists(folder_ / sub / "EngineBlossomHSDefault.xml")) << sub;
-    }
+    const auto saved = folder_ / "config/EngineBlossomHSDefault.xml";
+    EXPECT_NE(readFile("config/EngineBlossomHSDefault.xml").find("default_name=\"Zoe\""), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(saved).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(EngineBlossomHSTest, AnEmptyNameIsStoredAsUnnamed) {

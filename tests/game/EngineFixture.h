@@ -32,6 +32,8 @@ protected:
         }
         std::filesystem::current_path(folder_);
         HiScoreSync::writeInstalledFiles("config");
+        // An empty preload list marks the folder as the game's data.
+        writeFile("config/cache.xml", "<cache/>\n");
         savedSpeed_ = Tile::rotationSpeed;
     }
 

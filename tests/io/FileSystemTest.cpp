@@ -187,3 +187,35 @@ TEST_F(FileSystemTest, ContainsLooksInEveryFolderWithoutLogging) {
     EXPECT_FALSE(FileSystem::instance().contains(""));
     EXPECT_EQ(log(), "");
 }
+
+// The player's files: read from the player's folder when there, else the shipped default; saved
+// into the player's folder only, which is made for the purpose, both for the owner's eyes alone.
+TEST_F(FileSystemTest, ThePlayersFilesAreReadFromHisFolderFirstAndAlwaysSavedThere) {
+    namespace fs = std::filesystem;
+    writeFile("config/hiscore.xml", "shipped");
+    FileSystem::instance().keepInPlayerFolder("home/.local/share/gridbloom", {"hiscore.xml"});
+    auto shipped = open("hiscore.xml", "read");
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(readAll(*shipped), "shipped");
+    shipped.reset();
+    auto saving = open("hiscore.xml", "write");
+    ASSERT_TRUE(saving);
+    saving->write("the player's");
+    saving->close();
+    EXPECT_EQ(readFile("config/hiscore.xml"), "shipped");
+    EXPECT_EQ(readFile("home/.local/share/gridbloom/hiscore.xml"), "the player's");
+    EXPECT_EQ(fs::status("home/.local/share/gridbloom").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status("home/.local/share/gridbloom/hiscore.xml").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    auto again = open("hiscore.xml", "read");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(readAll(*again), "the player's");
+    EXPECT_FALSE(fs::exists("gamelog.log"));
+}
+
+TEST_F(FileSystemTest, APlayersFileThatCannotBeSavedIsLogged) {
+    writeFile("blocked", "a file where the player's folder should be");
+    FileSystem::instance().keepInPlayerFolder("blocked", {"Preferences.xml"});
+    EXPECT_FALSE(open("Preferences.xml", "write"));
+    EXPECT_EQ(log(), cantOpen("blocked/Preferences.xml"));
+}

@@ -228,6 +228,7 @@ TEST_F(HiScoreStateTest, ALateAnswerKeepsTheRecordSetSinceItsRequest) {
 
 TEST_F(HiScoreStateTest, AHiscoreFileThatCannotBeSavedSaysSoOnTheStatusLine) {
     std::filesystem::remove(folder_ / "config/hiscore.xml");
+    std::filesystem::create_directories(folder_ / "config/hiscore.xml/in the way");
     afterGame("Ann", 300, Mode::Easy);
     EXPECT_EQ(HiScoreSync::instance()->status(), "CANT SAVE HISCORES.");
     EXPECT_NE(readFile("gamelog.log").find("Error:Cant open file ./config/hiscore.xml"), std::string::npos);

@@ -2,6 +2,9 @@
 #include "platform/headless/HeadlessInstanceLock.h"
 
 HeadlessPlatform::HeadlessPlatform(Options options) {
+    // The current folder holds the data, and the player's files stay beside the shipped ones,
+    // unless a test points them elsewhere.
+    platform.folders = {{"."}, "./config", "./config", "."};
     auto fakeClock = std::make_unique<FakeClock>();
     clock = fakeClock.get();
     platform.clock = std::move(fakeClock);

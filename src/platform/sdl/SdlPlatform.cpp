@@ -3,6 +3,7 @@
 #include "platform/posix/FileInstanceLock.h"
 #include "platform/posix/SpawnDesktop.h"
 #include "platform/posix/SteadyClock.h"
+#include "platform/posix/UserFolders.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "platform/sdl/SdlDisplay.h"
@@ -10,8 +11,9 @@
 
 Platform makeSdlPlatform() {
     Platform platform;
+    platform.folders = userFolders(GRIDBLOOM_DATA_FROM_PROGRAM);
     platform.clock = std::make_unique<SteadyClock>();
-    platform.instanceLock = std::make_unique<FileInstanceLock>();
+    platform.instanceLock = std::make_unique<FileInstanceLock>(platform.folders.log);
     auto window = std::make_unique<SdlWindowSystem>();
     SdlWindowSystem& sdlWindow = *window;
     platform.window = std::move(window);
