@@ -1,14 +1,18 @@
 // Level generation per mode and the per-frame flood, the two pieces of puzzle work that run
 // while the player waits. Goals: a hard level in under 1 ms, a reflood in under 5 us.
+#include "2d/DDRenderer2D.h"
 #include "base/Random.h"
 #include "game/Board.h"
 #include "game/BoardOwner.h"
+#include "game/TileView.h"
 #include "io/FileSystem.h"
 #include "media/AnimationPlayer.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,25 +25,32 @@ public:
 };
 
 // Every tile animation loaded and held for the whole run, as the game's preload list does, so
-// the board's players share loaded animations. The animations are written for the run: four
-// 32 x 32 frames of a small picture each, in a temporary folder.
+// the views' players share loaded animations. The animations are written for the run: four
+// 32 x 32 frames of a small picture each, in a temporary folder, loaded by the software renderer
+// over an in-memory display.
 class TileAnimations {
 public:
     TileAnimations() : folder_(std::filesystem::temp_directory_path() / "gridbloom_bench_board") {
+        Renderer::install(std::make_unique<DDRenderer2D>(display_));
         std::filesystem::create_directories(folder_);
         FileSystem::instance().addSearchDirectory(folder_.string() + "/");
         writePicture();
         for (TileKind kind :
              {TileKind::cross, TileKind::triway, TileKind::straight, TileKind::bent, TileKind::end}) {
-            for (std::int32_t picture = 0; picture < Tile::pictureCount; ++picture) {
-                const std::string& name = Tile::animationName(kind, static_cast<Tile::Picture>(picture));
+            for (std::int32_t picture = 0; picture < TileView::pictureCount; ++picture) {
+                const std::string& name =
+                    TileView::animationName(kind, static_cast<TileView::Picture>(picture));
                 writeAnimation(name);
                 players_.emplace_back(name);
                 loaded_ += players_.back().currentSurface() != nullptr ? 1 : 0;
             }
         }
     }
-    ~TileAnimations() { std::filesystem::remove_all(folder_); }
+    ~TileAnimations() {
+        players_.clear();
+        Renderer::destroy();
+        std::filesystem::remove_all(folder_);
+    }
     // How many of the 55 tile animations show a picture.
     int loaded() const { return loaded_; }
 
@@ -77,6 +88,7 @@ private:
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
+    HeadlessDisplay display_;
     std::filesystem::path folder_;
     std::vector<AnimationPlayer> players_;
     int loaded_ = 0;
@@ -87,11 +99,34 @@ const TileAnimations& tileAnimations() {
     return animations;
 }
 
-void BM_Generate(benchmark::State& state) {
-    const int loaded = tileAnimations().loaded();
+// A board with a view on every tile, as the game draws it: a placed tile's view takes the
+// pictures of its kind.
+class ViewedBoard {
+public:
+    ViewedBoard(BoardOwner& owner, Mode mode, Random& random) : board_(owner, mode, random) {
+        for (std::int32_t row = 0; row < Board::size; ++row) {
+            for (std::int32_t column = 0; column < Board::size; ++column) {
+                views_.push_back(std::make_unique<TileView>(board_.tile(column, row)));
+            }
+        }
+    }
+    ~ViewedBoard() { views_.clear(); }
+    Board& board() { return board_; }
+
+private:
+    Board board_;
+    std::vector<std::unique_ptr<TileView>> views_;
+};
+
+Mode modeOf(const benchmark::State& state) {
+    return static_cast<Mode>(state.range(0));
+}
+
+// The puzzle alone: no tile is shown.
+void BM_GenerateWithoutViews(benchmark::State& state) {
     SilentOwner owner;
     Random random(1);
-    Board board(owner, static_cast<std::int32_t>(state.range(0)), random);
+    Board board(owner, modeOf(state), random);
     std::int64_t tiles = 0;
     for (auto _ : state) {
         board.generate();
@@ -99,19 +134,35 @@ void BM_Generate(benchmark::State& state) {
     }
     state.counters["tiles"] =
         benchmark::Counter(static_cast<double>(tiles), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GenerateWithoutViews)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void BM_Generate(benchmark::State& state) {
+    const int loaded = tileAnimations().loaded();
+    SilentOwner owner;
+    Random random(1);
+    ViewedBoard viewed(owner, modeOf(state), random);
+    std::int64_t tiles = 0;
+    for (auto _ : state) {
+        viewed.board().generate();
+        tiles += viewed.board().tileCount();
+    }
+    state.counters["tiles"] =
+        benchmark::Counter(static_cast<double>(tiles), benchmark::Counter::kAvgIterations);
     state.counters["animations_loaded"] = loaded;
 }
 BENCHMARK(BM_Generate)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// The first level of a game: the grid is built and every placed tile creates its players.
+// The first level of a game: the grid and its views are built and every placed tile's view
+// creates its players.
 void BM_FirstLevel(benchmark::State& state) {
     const int loaded = tileAnimations().loaded();
     SilentOwner owner;
     Random random(1);
     for (auto _ : state) {
-        Board board(owner, static_cast<std::int32_t>(state.range(0)), random);
-        board.generate();
-        benchmark::DoNotOptimize(board.tileCount());
+        ViewedBoard viewed(owner, modeOf(state), random);
+        viewed.board().generate();
+        benchmark::DoNotOptimize(viewed.board().tileCount());
     }
     state.counters["animations_loaded"] = loaded;
 }
@@ -124,7 +175,8 @@ void BM_RefloodHardLevel(benchmark::State& state) {
     tileAnimations();
     SilentOwner owner;
     Random random(1);
-    Board board(owner, Mode::Hard, random);
+    ViewedBoard viewed(owner, Mode::Hard, random);
+    Board& board = viewed.board();
     board.generate();
     const bool solved = state.range(0) != 0;
     const bool cold = state.range(1) != 0;

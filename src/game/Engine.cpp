@@ -8,6 +8,7 @@
 #include "game/EnginePlaying.h"
 #include "game/EngineScreen.h"
 #include "game/Tile.h"
+#include "game/TileView.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
 #include "platform/Clock.h"
@@ -20,11 +21,17 @@ Engine::Engine(GameApp& game, Mode mode) : game_(game), mode_(mode) {
     XmlReader::load("Engine.xml", *this);
     push(std::make_unique<EnginePlaying>(*this));
     board_ = std::make_unique<Board>(*this, mode, Random::process());
+    for (std::int32_t row = 0; row < Board::size; ++row) {
+        for (std::int32_t column = 0; column < Board::size; ++column) {
+            tileViews_.push_back(std::make_unique<TileView>(board_->tile(column, row)));
+        }
+    }
     Random::process().seedWithTime(game.clock().secondsNow());
     board_->generate();
 }
 
 Engine::~Engine() {
+    tileViews_.clear();
     board_.reset();
     for (std::unique_ptr<BackGroundAnimation>& background : backgrounds_) {
         background.reset();
@@ -106,7 +113,7 @@ void Engine::drawGrid() {
     for (std::int32_t row = 0; row < Board::size; ++row) {
         for (std::int32_t column = 0; column < Board::size; ++column) {
             renderer.shiftOrigin(Tile::pixels * column, Tile::pixels * row);
-            board_->tile(column, row).draw();
+            tileViews_[static_cast<std::size_t>(row * Board::size + column)]->draw();
             renderer.restoreOrigin();
         }
     }

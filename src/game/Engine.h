@@ -15,6 +15,7 @@
 
 class EngineScreen;
 class GameApp;
+class TileView;
 
 // One game: the board, the heads-up display, the decorative background animations, the game's
 // music and the stack of in-game screens. Only the top screen gets input and updates; every
@@ -44,7 +45,7 @@ public:
     // The top screen updates, then every background animation advances (shown or not).
     void update(float dt);
     void draw();
-    // Each tile at its 32 x 32 cell, row by row.
+    // Each tile's view at its 32 x 32 cell, row by row.
     void drawGrid();
     // The connected count, the score and the play time.
     void drawHud();
@@ -129,6 +130,8 @@ private:
     int handling_ = 0;
     Mode mode_;
     std::unique_ptr<Board> board_;
+    // What each tile of the board looks like, row by row.
+    std::vector<std::unique_ptr<TileView>> tileViews_;
     FontHandle joinedFont_;
     FontHandle timeFont_;
     FontHandle scoreFont_;

@@ -1,6 +1,7 @@
 #include "game/Tile.h"
 #include "game/TileIdle.h"
-#include <string_view>
+#include "game/TileListener.h"
+#include <array>
 
 float Tile::rotationSpeed = 1.0f;
 
@@ -30,33 +31,6 @@ constexpr std::array<bool, sideCount> baseSidesOf(TileKind kind) {
     }
     return {false, false, false, false};
 }
-
-std::string_view prefixOf(TileKind kind) {
-    switch (kind) {
-    case TileKind::cross:
-        return "cross";
-    case TileKind::triway:
-        return "triway";
-    case TileKind::straight:
-        return "straight";
-    case TileKind::bent:
-        return "bent";
-    case TileKind::end:
-        return "end";
-    case TileKind::none:
-        break;
-    }
-    return "";
-}
-
-constexpr std::array<std::string_view, Tile::pictureCount> suffixes = {
-    "_normal_left", "_normal_left_live", "_normal_right", "_normal_right_live",
-    "_normal_up",   "_normal_up_live",   "_normal_down",  "_normal_down_live",
-    "_turn",        "_turn_live",        "_blossom"};
-
-// The resting picture not live for each orientation; the live one follows it.
-constexpr std::array<Tile::Picture, sideCount> restingPictures = {Tile::normalLeft, Tile::normalUp,
-                                                                  Tile::normalRight, Tile::normalDown};
 
 constexpr std::array<TileKind, 5> placedKinds = {TileKind::cross, TileKind::triway, TileKind::straight,
                                                  TileKind::bent, TileKind::end};
@@ -88,10 +62,16 @@ constexpr std::array<Shape, 16> shapes = [] {
     return table;
 }();
 
+// Hears what a tile that nobody shows tells.
+TileListener& nobody() {
+    static TileListener silent;
+    return silent;
+}
+
 } // namespace
 
 Tile::Tile(BoardOwner& owner, std::int32_t column, std::int32_t row)
-    : owner_(owner), playersOfKind_(std::make_unique<std::array<Players, 6>>()), column_(column), row_(row) {}
+    : owner_(owner), listener_(&nobody()), column_(column), row_(row) {}
 
 Tile::~Tile() = default;
 
@@ -99,49 +79,21 @@ void Tile::setSides(bool openLeft, bool openRight, bool openUp, bool openDown) {
     const std::int32_t mask = (openLeft ? 1 << left : 0) | (openUp ? 1 << up : 0) |
                               (openRight ? 1 << right : 0) | (openDown ? 1 << down : 0);
     const Shape shape = shapes[mask];
-    kind_ = shape.kind;
-    if (kind_ != TileKind::none) {
+    if (shape.kind != TileKind::none) {
         orientation_ = shape.orientation;
     }
-    refreshOpenSides();
-    if (kind_ == TileKind::none) {
-        state_.reset();
-    } else {
-        if (!state_) {
-            state_ = std::make_unique<TileIdle>(*this);
-        }
-        loadPictures();
-    }
-    pickCurrent();
-    positionTurnPlayers();
+    takeKind(shape.kind);
+    listener_->tileReoriented();
 }
 
 void Tile::setKind(TileKind kind) {
-    kind_ = kind;
-    // An empty cell is never open, whatever it held before.
-    refreshOpenSides();
-    if (kind_ == TileKind::none) {
-        state_.reset();
-    } else {
-        if (!state_) {
-            state_ = std::make_unique<TileIdle>(*this);
-        }
-        loadPictures();
-    }
-    pickCurrent();
+    takeKind(kind);
 }
 
 void Tile::setOrientation(std::int32_t orientation) {
     orientation_ = wrapOrientation(orientation);
     refreshOpenSides();
-    pickCurrent();
-    positionTurnPlayers();
-}
-
-void Tile::draw() {
-    if (state_) {
-        state_->draw();
-    }
+    listener_->tileReoriented();
 }
 
 void Tile::update(float dt) {
@@ -156,8 +108,8 @@ void Tile::rotate(bool direction) {
     }
 }
 
-const std::string& Tile::currentAnimationName() const {
-    return animationName(playersKind_, current_);
+void Tile::setListener(TileListener* listener) {
+    listener_ = listener != nullptr ? listener : &nobody();
 }
 
 void Tile::replaceState(std::unique_ptr<TileState> state) {
@@ -167,52 +119,25 @@ void Tile::replaceState(std::unique_ptr<TileState> state) {
 void Tile::finishTurn(bool direction) {
     orientation_ = wrapOrientation(orientation_ + (direction ? 1 : -1));
     refreshOpenSides();
-    positionTurnPlayers();
-    pickCurrent();
+    listener_->tileReoriented();
     // Destroys the turning state that called this; it does nothing afterwards.
     replaceState(std::make_unique<TileIdle>(*this));
 }
 
-const std::string& Tile::animationName(TileKind kind, Picture picture) {
-    // Built once: a new level asks for thousands of these names.
-    static const std::array<std::array<std::string, pictureCount>, placedKinds.size()> names = [] {
-        std::array<std::array<std::string, pictureCount>, placedKinds.size()> table;
-        for (TileKind placed : placedKinds) {
-            for (std::int32_t each = 0; each < pictureCount; ++each) {
-                table[static_cast<std::size_t>(placed)][each] = std::string(prefixOf(placed)) +=
-                    suffixes[each];
-            }
-        }
-        return table;
-    }();
-    static const std::string noName;
-    return kind == TileKind::none ? noName : names[static_cast<std::size_t>(kind)][picture];
-}
-
-void Tile::loadPictures() {
-    // A tile keeps the players of every kind it has had, so a new level asks the registry for
-    // nothing it has asked before; rewound, they are as good as new.
-    playersKind_ = kind_;
-    Players& shown = players();
-    for (std::int32_t picture = 0; picture < pictureCount; ++picture) {
-        if (shown[picture].empty()) {
-            shown[picture] = animationName(kind_, static_cast<Picture>(picture));
-        }
-        shown[picture].rewind();
+void Tile::takeKind(TileKind kind) {
+    kind_ = kind;
+    // An empty cell is never open, whatever it held before.
+    refreshOpenSides();
+    if (kind_ == TileKind::none) {
+        state_.reset();
+        return;
     }
-}
-
-void Tile::pickCurrent() {
-    current_ = static_cast<Picture>(restingPictures[orientation_] + (live_ ? 1 : 0));
+    if (!state_) {
+        state_ = std::make_unique<TileIdle>(*this);
+    }
+    listener_->tileReshaped();
 }
 
 void Tile::refreshOpenSides() {
     openSides_ = static_cast<std::uint32_t>(maskOf(kind_, orientation_));
-}
-
-void Tile::positionTurnPlayers() {
-    for (Picture picture : {turn, turnLive}) {
-        AnimationPlayer& player = players()[picture];
-        player.setTime(player.length() * 0.25f * static_cast<float>(orientation_));
-    }
 }

@@ -1,14 +1,11 @@
 #include "game/TileIdle.h"
 #include "game/Tile.h"
+#include "game/TileListener.h"
 #include "game/TileTurning.h"
 #include <memory>
 
-void TileIdle::draw() {
-    tile_.currentPlayer().draw();
-}
-
 void TileIdle::update(float dt) {
-    tile_.currentPlayer().advance(dt);
+    tile_.listener().tileRested(dt);
 }
 
 void TileIdle::rotate(bool direction) {

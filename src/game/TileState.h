@@ -5,7 +5,7 @@
 class TileState {
 public:
     virtual ~TileState() = default;
-    virtual void draw() {}
     virtual void update(float /*dt*/) {}
     virtual void rotate(bool /*direction*/) {}
+    virtual bool turning() const { return false; }
 };

@@ -2,7 +2,6 @@
 #include "RecordingOwner.h"
 #include "ReferenceLevel.h"
 #include "base/Random.h"
-#include "support/HeadlessRenderer.h"
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -107,9 +106,9 @@ void expectLikeReference(const Board& board, const ReferenceLevel& reference) {
     }
 }
 
+// The board on its own: no pictures, no files, no renderer.
 class BoardTest : public ::testing::Test {
 protected:
-    HeadlessRenderer renderer;
     RecordingOwner owner;
     Random random;
 };
@@ -304,7 +303,10 @@ TEST_F(FloodTest, TurningALinkAwayDropsWhatHungOnIt) {
     ASSERT_EQ(board.liveCount(), 4);
 
     at(-1, 0).rotate(true); // to orientation 0: open left and down, away from the source
-    board.updateTiles(0.01f);
+    board.updateTiles(0.125f);
+    board.reflood();
+    ASSERT_EQ(board.liveCount(), 4) << "linked until the turn has played";
+    board.updateTiles(0.125f);
     board.reflood();
     EXPECT_EQ(board.liveCount(), 2);
     EXPECT_FALSE(at(-1, 0).live());

@@ -18,8 +18,8 @@
 
 // The game application on the headless platform in a fresh folder with the four search folders,
 // the installed hiscore files and whatever screen files a test writes before the game starts.
-// Without animation files every tile turn ends on the first update, so boards can be played by
-// clicks alone. The fake clock's fixed time seeds the same level on every run.
+// No animation files: the tiles draw nothing but turn in their own time, so boards can be played
+// by clicks alone. The fake clock's fixed time seeds the same level on every run.
 class EngineFixture : public testing::Test {
 protected:
     void SetUp() override {
@@ -69,6 +69,9 @@ protected:
     template <typename Screen> Screen* state() { return dynamic_cast<Screen*>(&game().state()); }
 
     void update(float dt = 0.02f) { game().update(dt); }
+    // A frame long enough for a turn started before it to end, at speed 1.
+    static constexpr float turnFrame = 0.25f;
+    static_assert(turnFrame > Tile::quarterTurnSeconds);
     void key(const std::string& name) { game().keyPressed(name); }
     void type(const std::string& text) {
         for (char character : text) {
@@ -83,14 +86,15 @@ protected:
         return Point{column * Tile::pixels + Tile::pixels / 2, row * Tile::pixels + Tile::pixels / 2};
     }
 
-    // Clicks every tile into its solution orientation, one quarter turn per frame, until the
-    // playing screen hands over.
+    // Clicks every tile at rest that is not yet in its solution orientation, frame after frame,
+    // until the playing screen hands over: one click for each quarter turn.
     void solveByClicks() {
         for (int frame = 0; frame < 2000 && top<EnginePlaying>() != nullptr; ++frame) {
             for (std::int32_t row = 0; row < Board::size; ++row) {
                 for (std::int32_t column = 0; column < Board::size; ++column) {
                     const Tile& tile = board().tile(column, row);
-                    if (tile.kind() != TileKind::none && tile.orientation() != tile.solutionOrientation()) {
+                    if (tile.kind() != TileKind::none && !tile.turning() &&
+                        tile.orientation() != tile.solutionOrientation()) {
                         click(centreOf(column, row));
                     }
                 }

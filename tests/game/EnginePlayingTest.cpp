@@ -38,12 +38,12 @@ TEST_F(EnginePlayingTest, LeftPressLowersTheOrientationAndAnyOtherButtonRaisesIt
     Tile& tile = board().tile(cell.column, cell.row);
     const std::int32_t start = tile.orientation();
     click(centreOf(cell.column, cell.row), "Left");
-    update();
+    update(turnFrame);
     EXPECT_EQ(tile.orientation(), (start + 3) % 4);
     click(centreOf(cell.column, cell.row), "Right");
-    update();
+    update(turnFrame);
     click(centreOf(cell.column, cell.row), "Middle");
-    update();
+    update(turnFrame);
     EXPECT_EQ(tile.orientation(), (start + 1) % 4);
     EXPECT_EQ(board().rotationsMade(), 3);
 }
@@ -55,8 +55,8 @@ TEST_F(EnginePlayingTest, EveryPressOnATileCountsButATurningTileTurnsOnce) {
     const std::int32_t start = tile.orientation();
     click(centreOf(cell.column, cell.row));
     click(centreOf(cell.column, cell.row));
-    update();
-    update();
+    update(turnFrame);
+    update(turnFrame);
     EXPECT_EQ(board().rotationsMade(), 2);
     EXPECT_EQ(tile.orientation(), (start + 3) % 4);
 }
@@ -79,7 +79,7 @@ TEST_F(EnginePlayingTest, TheLastPixelColumnOfTheBoardIsColumnFourteen) {
         if (board().tile(14, row).kind() != TileKind::none) {
             const std::int32_t start = board().tile(14, row).orientation();
             click(Point{479, row * Tile::pixels + 5});
-            update();
+            update(turnFrame);
             EXPECT_EQ(board().tile(14, row).orientation(), (start + 3) % 4);
             EXPECT_EQ(board().rotationsMade(), 1);
             return;
@@ -160,7 +160,7 @@ TEST_F(EnginePlayingTest, AgainWhileATileTurnsLeavesEveryTileAtRest) {
     const Board::Cell next = firstTile();
     const std::int32_t start = board().tile(next.column, next.row).orientation();
     click(centreOf(next.column, next.row), "Right");
-    update();
+    update(turnFrame);
     EXPECT_EQ(board().tile(next.column, next.row).orientation(), (start + 1) % 4);
 }
 

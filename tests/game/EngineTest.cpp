@@ -161,7 +161,7 @@ TEST_F(EngineTest, OnlyTheTopScreenIsUpdatedSoOverlaysFreezeTheBoardAndTheClock)
         EXPECT_EQ(turning->orientation(), orientation) << overlay;
         engine.pop();
     }
-    update(0.02f);
+    update(turnFrame);
     EXPECT_NE(turning->orientation(), orientation);
     EXPECT_GT(board().elapsed(), elapsed);
 }

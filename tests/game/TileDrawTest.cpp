@@ -2,6 +2,7 @@
 #include "RecordingOwner.h"
 #include "TileDataFolder.h"
 #include "game/Tile.h"
+#include "game/TileView.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -13,8 +14,8 @@ constexpr std::uint32_t green = 0x00ff00;
 constexpr std::uint32_t blue = 0x0000ff;
 constexpr std::uint32_t white = 0xffffff;
 
-// A bent tile whose four pictures are solid blocks: resting red, resting live green, turning
-// blue, turning live white; drawn by the software renderer into its back buffer.
+// A bent tile whose view's four pictures are solid blocks: resting red, resting live green,
+// turning blue, turning live white; drawn by the software renderer into its back buffer.
 class TileDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,9 +25,13 @@ protected:
         data.writeAnimation("bent_turn", "0.25", "64 64 64 64");
         data.writeAnimation("bent_turn_live", "0.25", "96 96 96 96");
         tile = std::make_unique<Tile>(owner, 2, 1);
+        view = std::make_unique<TileView>(*tile);
         tile->setSides(true, false, false, true);
     }
-    void TearDown() override { tile.reset(); }
+    void TearDown() override {
+        view.reset();
+        tile.reset();
+    }
 
     // Draws the tile with the origin at its place in the grid; the colour of its top-left and
     // bottom-right pixels, and whether the pixel just outside stayed black.
@@ -34,7 +39,7 @@ protected:
         Renderer& renderer = Renderer::instance();
         renderer.clear();
         renderer.shiftOrigin(Tile::pixels * tile->column(), Tile::pixels * tile->row());
-        tile->draw();
+        view->draw();
         renderer.restoreOrigin();
         const auto& buffer = static_cast<DDRenderer2D&>(renderer);
         const std::uint32_t corner = buffer.backBufferPixel(64, 32) & 0xffffff;
@@ -47,6 +52,7 @@ protected:
     TileDataFolder data{testing::UnitTest::GetInstance()->current_test_info()->name()};
     RecordingOwner owner;
     std::unique_ptr<Tile> tile;
+    std::unique_ptr<TileView> view;
 };
 
 } // namespace

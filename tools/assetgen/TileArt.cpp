@@ -10,6 +10,8 @@ namespace assetgen {
 namespace {
 
 constexpr double kC = 16.0; // tile centre
+// One revolution lasts four of the game's quarter turns (Tile::quarterTurnSeconds, 0.2 s), so a
+// turn animation passes one quarter just as the tile's turn ends; the data tests check it.
 constexpr int kTurnFrames = 32;
 constexpr float kTurnDelay = 0.025f;
 constexpr int kPulseFrames = 12;
