@@ -62,7 +62,8 @@ HiScoreSync::HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings s
       local_(numModes, maxLength), global_(numModes, maxLength) {}
 
 HiScoreSync::~HiScoreSync() {
-    requestStop();
+    // Wakes the transfer's wait at once, so leaving the game never waits for the network.
+    stop_.request_stop();
     join();
 }
 
@@ -267,7 +268,7 @@ void HiScoreSync::startSync() {
 
 void HiScoreSync::run() {
     setStatus("OPENING INTERNET CONNECTION...");
-    HttpAnswer answer = http_.post(request_, [this] { return stopRequested(); });
+    HttpAnswer answer = http_.post(request_, stop_.get_token());
     switch (answer.failure) {
     case HttpFailure::none:
         break;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 class Clock;
@@ -109,4 +110,6 @@ private:
     HttpPost request_;
     std::string answerText_;
     std::atomic<bool> syncComplete_{false};
+    // Ends the exchange in progress when the object goes.
+    std::stop_source stop_;
 };

@@ -7,6 +7,7 @@
 
 namespace {
 
+// The wait wakes this often only to check the idle bound; a stop wakes it at once.
 constexpr int pollMilliseconds = 50;
 
 struct EasyDeleter {
@@ -139,7 +140,7 @@ CurlHttpClient::CurlHttpClient() {
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-HttpAnswer CurlHttpClient::post(const HttpPost& request, const std::function<bool()>& stopRequested) {
+HttpAnswer CurlHttpClient::post(const HttpPost& request, std::stop_token stop) {
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     auto headers = makeHeaders(request);
@@ -156,20 +157,22 @@ HttpAnswer CurlHttpClient::post(const HttpPost& request, const std::function<boo
     if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) {
         return {HttpFailure::open, {}};
     }
+    // Declared after the multi handle, so it is gone (and a running wake has returned) before
+    // the handle is cleaned up. A stop requested already runs the wake here, at once.
+    const std::stop_callback wake(stop, [&multi] { curl_multi_wakeup(multi.get()); });
     Progress progress;
     int running = 1;
-    bool stopped = false;
     bool idle = false;
-    while (running > 0 && !stopped && !idle) {
+    while (running > 0 && !stop.stop_requested() && !idle) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
             break;
         }
-        stopped = stopRequested();
         idle = progress.idleFor(easy.get()) > std::chrono::milliseconds(request.idleTimeoutMilliseconds);
-        if (running > 0 && !stopped && !idle) {
+        if (running > 0 && !idle) {
             curl_multi_poll(multi.get(), nullptr, 0, pollMilliseconds, nullptr);
         }
     }
+    const bool stopped = stop.stop_requested();
     CURLcode code = idle ? CURLE_OPERATION_TIMEDOUT : CURLE_RECV_ERROR;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
