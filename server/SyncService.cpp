@@ -4,7 +4,6 @@
 #include "io/MemoryStream.h"
 #include "io/XmlWriter.h"
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -119,10 +118,14 @@ SyncService::Outcome SyncService::registerAndAnswer(const SyncRequest& request) 
         if (sent.guid != 0 || sent.score <= 0) {
             continue;
         }
+        // A record beyond the client's best is not kept: it stays unregistered in the game.
+        const auto row = store_.find(client, sent);
+        if (!row) {
+            continue;
+        }
         HiScoreRecord record = sent;
         record.your = false;
-        const auto row = store_.find(client, sent).value_or(std::numeric_limits<std::int64_t>::max());
-        record.guid = store_.placeOf(sent.mode, sent.score, row);
+        record.guid = store_.placeOf(sent.mode, sent.score, *row);
         record.write(writer);
         ++registered;
     }

@@ -147,3 +147,22 @@ TEST_F(SyncServiceTest, EachClientKeepsItsBestTenPerMode) {
     EXPECT_EQ(top.front().record.score, 105);
     EXPECT_EQ(top.back().record.score, 60);
 }
+
+// A client's entries beyond its best ten are not kept, so they are not reported as registered:
+// the game keeps them unregistered instead of showing a place they do not hold.
+TEST_F(SyncServiceTest, OnlyStoredRecordsAreReportedWithTheirPlace) {
+    std::vector<std::pair<std::int32_t, std::string>> ten;
+    for (int i = 1; i <= 10; ++i) {
+        ten.push_back({i * 100, "a" + std::to_string(i)});
+    }
+    const std::string identity = between(service_->handle(requestWith(ten)).answer, "client_guid=\"", "\"");
+    service_->handle(requestWith({{2000, "Bob"}}));
+    const std::string answer = service_
+                                   ->handle(requestWith({{5, "late"}, {1500, "best"}},
+                                                        "<ServerAnswer client_guid=\"" + identity + "\"/>"))
+                                   .answer;
+    EXPECT_EQ(
+        between(answer, "<RegistrationInfo>\r\n", "</RegistrationInfo>"),
+        "<Record your=\"FALSE\" guid=\"2\" score=\"1500\" mode=\"0\" name=\"best\" email=\"\" country=\"\" "
+        "extended_info=\"\"/>\r\n");
+}
