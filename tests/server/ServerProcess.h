@@ -13,7 +13,8 @@ extern char** environ;
 // as long as this object lives.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::string& database) {
+    // Extra words are passed on as options, after the port and the database.
+    explicit ServerProcess(const std::string& database, const std::vector<std::string>& options = {}) {
         int output[2];
         if (pipe(output) != 0) {
             return;
@@ -23,6 +24,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, output[0]);
         std::vector<std::string> words = {GRIDBLOOM_HISCORED, "--port", "0", "--database", database};
+        words.insert(words.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (auto& word : words) {
             argv.push_back(word.data());
@@ -34,7 +36,7 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         close(output[1]);
         output_ = fdopen(output[0], "r");
-        // The first line names the address: "gridbloom-hiscored listening on 127.0.0.1:PORT".
+        // The first line names the address: "TIME gridbloom-hiscored listening on 127.0.0.1:PORT".
         char line[256] = {};
         if (output_ && std::fgets(line, sizeof line, output_)) {
             const std::string text = line;
@@ -70,6 +72,15 @@ public:
     }
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
+    // Ends the server at once, as a crash would, and waits for it.
+    void kill9() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+            pid_ = -1;
+        }
+    }
     // What the server wrote after its first line, once it has stopped.
     const std::string& log() const { return log_; }
 

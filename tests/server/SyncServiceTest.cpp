@@ -1,16 +1,29 @@
 #include "SyncService.h"
 #include "HiScoreStore.h"
+#include "StoreDatabase.h"
 #include "hiscores/HiScoreFolder.h"
 #include <vector>
 
-// The server's checks and bookkeeping, without HTTP: request texts made by the game's own code.
-class SyncServiceTest : public HiScoreFolder {
+// The server's checks and bookkeeping, without HTTP, on each store: request texts made by the
+// game's own code.
+class SyncServiceTest : public HiScoreFolder, public testing::WithParamInterface<StoreKind> {
 protected:
     void SetUp() override {
         HiScoreFolder::SetUp();
-        store_ = std::make_unique<HiScoreStore>((folder_ / "store.sqlite").string());
-        service_ = std::make_unique<SyncService>(*store_);
+        const std::string database = newDatabase(GetParam(), folder_, "store");
+        ASSERT_FALSE(database.empty());
+        store_ = HiScoreStore::open(database, 2);
+        service_ = std::make_unique<Service>(*store_, newClientsPerHour);
     }
+
+    static constexpr std::size_t newClientsPerHour = 50;
+
+    // The service with the address of every request.
+    class Service : public SyncService {
+    public:
+        using SyncService::SyncService;
+        Outcome handle(const std::string& text) { return SyncService::handle(text, "192.0.2.1"); }
+    };
 
     // A request from a client whose local table 0 holds these records.
     std::string requestWith(const std::vector<std::pair<std::int32_t, std::string>>& entries,
@@ -44,10 +57,13 @@ protected:
     }
 
     std::unique_ptr<HiScoreStore> store_;
-    std::unique_ptr<SyncService> service_;
+    std::unique_ptr<Service> service_;
 };
 
-TEST_F(SyncServiceTest, RegistersANewClientAndAnswersInTheGamesDialect) {
+INSTANTIATE_TEST_SUITE_P(Stores, SyncServiceTest, testing::Values(StoreKind::sqlite, StoreKind::postgresql),
+                         storeName);
+
+TEST_P(SyncServiceTest, RegistersANewClientAndAnswersInTheGamesDialect) {
     const std::string answer = service_->handle(requestWith({{500, "Ann"}, {300, "Ann"}})).answer;
     const std::string identity = between(answer, "<ServerAnswer client_guid=\"", "\"");
     EXPECT_EQ(identity.size(), 32u);
@@ -71,7 +87,7 @@ TEST_F(SyncServiceTest, RegistersANewClientAndAnswersInTheGamesDialect) {
     EXPECT_NE(other.find("<Record your=\"FALSE\" guid=\"1\" score=\"500\""), std::string::npos);
 }
 
-TEST_F(SyncServiceTest, RefusedRequestsChangeNothing) {
+TEST_P(SyncServiceTest, RefusedRequestsChangeNothing) {
     const std::string valid = requestWith({{500, "Ann"}});
     auto edited = [&](const std::string& from, const std::string& to) {
         std::string text = valid;
@@ -110,7 +126,7 @@ TEST_F(SyncServiceTest, RefusedRequestsChangeNothing) {
     EXPECT_EQ(between(answer, "<Top100>\r\n", "</Top100>"), "");
 }
 
-TEST_F(SyncServiceTest, OutsideTextIsStoredAsDataNotAsSql) {
+TEST_P(SyncServiceTest, OutsideTextIsStoredAsDataNotAsSql) {
     const std::string name = "x'); DROP TABLE entries; --";
     service_->handle(requestWith({{400, name}}));
     const std::string answer = service_->handle(requestWith({})).answer;
@@ -118,7 +134,7 @@ TEST_F(SyncServiceTest, OutsideTextIsStoredAsDataNotAsSql) {
     EXPECT_EQ(store_->top(0, 10).size(), 1u);
 }
 
-TEST_F(SyncServiceTest, KnownClientsKeepTheirIdentityAndUnknownOnesGetAFreshOne) {
+TEST_P(SyncServiceTest, KnownClientsKeepTheirIdentityAndUnknownOnesGetAFreshOne) {
     const std::string first = service_->handle(requestWith({{500, "Ann"}})).answer;
     const std::string identity = between(first, "client_guid=\"", "\"");
     const std::string again =
@@ -134,7 +150,7 @@ TEST_F(SyncServiceTest, KnownClientsKeepTheirIdentityAndUnknownOnesGetAFreshOne)
     EXPECT_EQ(assigned.size(), 32u);
 }
 
-TEST_F(SyncServiceTest, EachClientKeepsItsBestTenPerMode) {
+TEST_P(SyncServiceTest, EachClientKeepsItsBestTenPerMode) {
     std::vector<std::pair<std::int32_t, std::string>> first, second;
     for (int i = 1; i <= 10; ++i) {
         first.push_back({i * 10, "a" + std::to_string(i)});
@@ -150,7 +166,7 @@ TEST_F(SyncServiceTest, EachClientKeepsItsBestTenPerMode) {
 
 // A client's entries beyond its best ten are not kept, so they are not reported as registered:
 // the game keeps them unregistered instead of showing a place they do not hold.
-TEST_F(SyncServiceTest, OnlyStoredRecordsAreReportedWithTheirPlace) {
+TEST_P(SyncServiceTest, OnlyStoredRecordsAreReportedWithTheirPlace) {
     std::vector<std::pair<std::int32_t, std::string>> ten;
     for (int i = 1; i <= 10; ++i) {
         ten.push_back({i * 100, "a" + std::to_string(i)});
