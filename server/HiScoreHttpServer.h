@@ -18,7 +18,7 @@ class HiScoreHttpServer {
 public:
     HiScoreHttpServer(SyncService& service, HttpSettings settings, RequestLog& log);
 
-    // Binds and listens (port 0 picks a free one); the port bound. Throws std::system_error when
+    // Binds and listens (port 0 picks a free one); the port bound. Throws boost::system::system_error when
     // the address cannot be had, a port in use among them: one server per port.
     int listen(const std::string& address, int port);
     // Serves on that many threads (the calling one among them) until stop().

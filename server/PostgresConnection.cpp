@@ -111,7 +111,10 @@ void PostgresConnection::prepare() {
     const auto& texts = storeSqlTexts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string name = "s" + std::to_string(i);
-        check(PQprepare(connection_, name.c_str(), dollarParameters(texts[i]).c_str(), 0, nullptr));
+        PGresult* result =
+            PQprepare(connection_, name.c_str(), dollarParameters(texts[i]).c_str(), 0, nullptr);
+        check(result);
+        PQclear(result);
     }
 }
 

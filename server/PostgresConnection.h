@@ -25,8 +25,8 @@ private:
     void prepare();
     void execute(const char* sql);
     void createSchema();
-    // Throws for a failed result (freeing it); SqlError is retryable for a conflict or a lost
-    // connection.
+    // Throws for a failed result (freeing it; a good one stays the caller's); SqlError is
+    // retryable for a conflict or a lost connection.
     void check(struct pg_result* result);
 
     std::string address_;

@@ -5,6 +5,7 @@
 #include "RequestLog.h"
 #include "ServerOptions.h"
 #include "SyncService.h"
+#include <boost/system/system_error.hpp>
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -12,7 +13,6 @@
 #include <pthread.h>
 #include <string>
 #include <sys/resource.h>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         int port = 0;
         try {
             port = server.listen(options.address, options.port);
-        } catch (const std::system_error& error) {
+        } catch (const boost::system::system_error& error) {
             std::cerr << "gridbloom-hiscored: cannot listen on " << options.address << ":" << options.port
                       << ": " << error.code().message() << "\n";
             return 1;

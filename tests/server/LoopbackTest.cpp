@@ -1,70 +1,15 @@
-#include "RawServer.h"
-#include "ServerProcess.h"
-#include "hiscores/HiScoreFolder.h"
-#include "platform/curl/CurlHttpClient.h"
-#include "platform/posix/SteadyClock.h"
+#include "LoopbackFixture.h"
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <iostream>
 #include <random>
 #include <set>
-#include <thread>
 
-// The game's client with its real HTTP client, against the real server binary or a raw socket.
-class LoopbackTest : public HiScoreFolder {
-protected:
-    void SetUp() override {
-        HiScoreFolder::SetUp();
-        for (const char* client : {"a", "b"}) {
-            std::filesystem::create_directories(client);
-            writeFile(std::string(client) + "/hiscore.xml", "");
-            writeFile(std::string(client) + "/hiscore_global.xml", "");
-        }
-    }
+INSTANTIATE_TEST_SUITE_P(Stores, StoreLoopbackTest, testing::Values(StoreKind::sqlite, StoreKind::postgresql),
+                         storeName);
 
-    // The files of one client are in their own folder; the file system looks there only.
-    static void use(const std::string& client) {
-        FileSystem::destroy();
-        FileSystem::instance().addSearchDirectory("./" + client + "/");
-    }
-
-    std::unique_ptr<HiScoreSync> client(const std::string& folder, int port) {
-        use(folder);
-        HiScoreServerSettings server;
-        server.host = "127.0.0.1";
-        server.port = static_cast<std::uint16_t>(port);
-        auto sync = std::make_unique<HiScoreSync>(curl_, steady_, server);
-        sync->loadLocal("hiscore.xml");
-        sync->loadGlobal("hiscore_global.xml");
-        return sync;
-    }
-
-    // Starts the exchange and waits for the worker; false when it took too long.
-    static bool finish(HiScoreSync& sync) {
-        sync.startSync();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (sync.syncRunning() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return !sync.syncRunning();
-    }
-
-    void synchronise(const std::string& folder, HiScoreSync& sync) {
-        ASSERT_TRUE(finish(sync));
-        EXPECT_EQ(sync.status(), "SYNCHRONIZATION COMPLETE.");
-        use(folder);
-        sync.applyAnswer();
-    }
-
-    std::string databasePath() const { return (folder_ / "hiscores.sqlite").string(); }
-
-    CurlHttpClient curl_;
-    SteadyClock steady_;
-};
-
-TEST_F(LoopbackTest, AFirstSyncRegistersTheClientAndMarksItsEntries) {
-    ServerProcess server(databasePath());
+TEST_P(StoreLoopbackTest, AFirstSyncRegistersTheClientAndMarksItsEntries) {
+    ServerProcess server(database());
     ASSERT_GT(server.port(), 0);
     auto ann = client("a", server.port());
     auto entry = record(500, 0, "Ann");
@@ -96,8 +41,8 @@ TEST_F(LoopbackTest, AFirstSyncRegistersTheClientAndMarksItsEntries) {
     EXPECT_EQ(server.stop(), 0);
 }
 
-TEST_F(LoopbackTest, ASecondClientsBetterScoreReachesTheFirstClient) {
-    ServerProcess server(databasePath());
+TEST_P(StoreLoopbackTest, ASecondClientsBetterScoreReachesTheFirstClient) {
+    ServerProcess server(database());
     auto ann = client("a", server.port());
     ann->insertLocal(0, record(500, 0, "Ann"));
     synchronise("a", *ann);
@@ -126,8 +71,8 @@ TEST_F(LoopbackTest, ASecondClientsBetterScoreReachesTheFirstClient) {
     EXPECT_EQ(ann->localTable().entries(0)[1]->score, 0);
 }
 
-TEST_F(LoopbackTest, ATamperedTableIsRefusedAndChangesNothing) {
-    ServerProcess server(databasePath());
+TEST_P(StoreLoopbackTest, ATamperedTableIsRefusedAndChangesNothing) {
+    ServerProcess server(database());
     auto ann = client("a", server.port());
     ann->insertLocal(0, record(500, 0, "Ann"));
     std::string text = ann->requestText();
@@ -290,8 +235,8 @@ TEST_F(LoopbackTest, TheWireCarriesTheHeadersAndTheBodyByteForByte) {
     EXPECT_EQ(request.substr(split + 4), ann->makeRequest(boundary, ann->requestText()).body);
 }
 
-TEST_F(LoopbackTest, ConcurrentClientsAreAllServed) {
-    ServerProcess server(databasePath());
+TEST_P(StoreLoopbackTest, ConcurrentClientsAreAllServed) {
+    ServerProcess server(database());
     constexpr int clients = 8;
     std::vector<std::string> answers(clients);
     std::vector<std::thread> threads;

@@ -113,6 +113,19 @@ TEST_P(SyncServiceTest, RefusedRequestsChangeNothing) {
         {edited("email=\"\"", "email=\"a\nb\""), "MALFORMED REQUEST"},
         {edited("country=\"\"", "country=\"\t\""), "MALFORMED REQUEST"},
         {edited("extended_info=\"\"", "extended_info=\"\r\""), "MALFORMED REQUEST"},
+        {edited("score=\"500\"", "score=\"12abc\""), "MALFORMED REQUEST"},
+        {edited("score=\"500\"", "score=\"99999999999\""), "MALFORMED REQUEST"},
+        {edited("score=\"500\"", "score=\"+500\""), "MALFORMED REQUEST"},
+        {edited("score=\"500\"", "score=\" 500\""), "MALFORMED REQUEST"},
+        {edited("score=\"500\"", "score=\"\""), "MALFORMED REQUEST"},
+        {edited("mode=\"0\" name=\"Ann\"", "mode=\"0x\" name=\"Ann\""), "MALFORMED REQUEST"},
+        {edited("guid=\"0\" score=\"500\"", "guid=\"-\" score=\"500\""), "MALFORMED REQUEST"},
+        {edited("your=\"FALSE\" guid=\"0\" score=\"500\"", "your=\"yes\" guid=\"0\" score=\"500\""),
+         "MALFORMED REQUEST"},
+        {edited("name=\"Ann\"", "name=\"Ann\" colour=\"red\""), "MALFORMED REQUEST"},
+        {edited("name=\"Ann\"", "name=\"A\x7fnn\""), "MALFORMED REQUEST"},
+        {edited("product_id=\"2\"", "product_id=\"2x\""), "UNKNOWN PRODUCT"},
+        {edited("num_modes=\"3\"", "num_modes=\"3\" extra=\"1\""), "MALFORMED REQUEST"},
         {edited("<HiScore", "<Other"), "MALFORMED REQUEST"},
         {edited("<Record", "<Unknown a=\"1\"/>\r\n<Record"), "MALFORMED REQUEST"},
         {"", "MALFORMED REQUEST"},
@@ -181,4 +194,42 @@ TEST_P(SyncServiceTest, OnlyStoredRecordsAreReportedWithTheirPlace) {
         between(answer, "<RegistrationInfo>\r\n", "</RegistrationInfo>"),
         "<Record your=\"FALSE\" guid=\"2\" score=\"1500\" mode=\"0\" name=\"best\" email=\"\" country=\"\" "
         "extended_info=\"\"/>\r\n");
+}
+
+// Bytes from 128 up are the game's 8-bit letters: stored and handed back unchanged on every store.
+TEST_P(SyncServiceTest, EightBitNamesAreKeptAsSent) {
+    const std::string name = "J\xf6rg \xe9\xff";
+    const std::string answer = service_->handle(requestWith({{700, name}})).answer;
+    EXPECT_NE(answer.find("<Record your=\"TRUE\" guid=\"1\" score=\"700\" mode=\"0\" name=\"" + name + "\""),
+              std::string::npos)
+        << answer;
+}
+
+// One address gets a bounded number of new identities an hour; known clients are always served.
+TEST_P(SyncServiceTest, NewIdentitiesPerAddressAreLimited) {
+    SyncService limited(*store_, 2);
+    const std::string first = limited.handle(requestWith({{500, "Ann"}}), "192.0.2.7").answer;
+    const std::string identity = between(first, "client_guid=\"", "\"");
+    EXPECT_EQ(identity.size(), 32u);
+    EXPECT_EQ(between(limited.handle(requestWith({}), "192.0.2.7").answer, "client_guid=\"", "\"").size(),
+              32u);
+    EXPECT_EQ(limited.handle(requestWith({{600, "Eve"}}), "192.0.2.7").answer,
+              errorAnswer("TOO MANY NEW CLIENTS"));
+    EXPECT_EQ(limited
+                  .handle(requestWith({}, "<ServerAnswer client_guid=\"0123456789abcdef0123456789abcdef\"/>"),
+                          "192.0.2.7")
+                  .answer,
+              errorAnswer("TOO MANY NEW CLIENTS"))
+        << "an identity the store does not know is a new one";
+    const std::string known =
+        limited
+            .handle(requestWith({{500, "Ann"}}, "<ServerAnswer client_guid=\"" + identity + "\"/>"),
+                    "192.0.2.7")
+            .answer;
+    EXPECT_EQ(between(known, "client_guid=\"", "\""), identity);
+    EXPECT_EQ(between(limited.handle(requestWith({}), "198.51.100.1").answer, "client_guid=\"", "\"").size(),
+              32u);
+    for (const auto& entry : store_->top(0, 10)) {
+        EXPECT_NE(entry.record.name, "Eve");
+    }
 }
