@@ -7,7 +7,8 @@
 
 HiScoreHttpServer::HiScoreHttpServer(SyncService& service, HttpSettings settings, RequestLog& log)
     : service_(service), settings_(std::move(settings)), log_(log),
-      limiter_(settings_.maxConnections, settings_.maxConnectionsPerAddress), acceptor_(io_), retry_(io_) {}
+      limiter_(settings_.maxConnections, settings_.maxConnectionsPerAddress), acceptor_(io_), retry_(io_),
+      workers_(settings_.workers) {}
 
 int HiScoreHttpServer::listen(const std::string& address, int port) {
     const boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address(address),
@@ -47,7 +48,7 @@ void HiScoreHttpServer::accept() {
             const bool exempt = !settings_.trustedProxy.empty() && address == settings_.trustedProxy;
             if (auto ticket = addressError ? nullptr : limiter_.admit(address, exempt)) {
                 std::make_shared<HttpConnection>(std::move(socket), std::move(ticket), settings_, service_,
-                                                 log_)
+                                                 workers_, log_)
                     ->start();
             } else {
                 refuse(socket);

@@ -5,6 +5,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <cstddef>
 #include <string>
 
@@ -37,4 +38,6 @@ private:
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer retry_;
+    // Declared last: destroyed first, it finishes the requests in hand before the rest goes.
+    boost::asio::thread_pool workers_;
 };

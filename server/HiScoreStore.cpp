@@ -1,4 +1,5 @@
 #include "HiScoreStore.h"
+#include "BatchedHiScoreStore.h"
 #include "PostgresConnection.h"
 #include "SqlHiScoreStore.h"
 #include "SqliteConnection.h"
@@ -13,7 +14,7 @@ std::unique_ptr<HiScoreStore> HiScoreStore::open(const std::string& database, st
             connections);
     }
     auto writerLock = std::make_shared<std::mutex>();
-    return std::make_unique<SqlHiScoreStore>(
+    return std::make_unique<BatchedHiScoreStore>(
         [database, writerLock](bool createSchema) {
             return std::make_unique<SqliteConnection>(database, *writerLock, createSchema);
         },

@@ -2,7 +2,7 @@
 #include "MultipartForm.h"
 #include "RequestLog.h"
 #include "SyncService.h"
-#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
@@ -29,9 +29,10 @@ std::string lastForwarded(std::string_view header) {
 
 HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket,
                                std::unique_ptr<ConnectionLimiter::Ticket> ticket,
-                               const HttpSettings& settings, SyncService& service, RequestLog& log)
+                               const HttpSettings& settings, SyncService& service,
+                               boost::asio::thread_pool& workers, RequestLog& log)
     : socket_(std::move(socket)), ticket_(std::move(ticket)), settings_(settings), service_(service),
-      log_(log), deadline_(socket_.get_executor()) {
+      workers_(workers), log_(log), deadline_(socket_.get_executor()) {
     boost::system::error_code error;
     const auto endpoint = socket_.remote_endpoint(error);
     peer_ = error ? std::string("unknown") : endpoint.address().to_string();
@@ -75,10 +76,21 @@ void HttpConnection::onRead(boost::beast::error_code error) {
         return;
     }
     const MultipartForm form(request[http::field::content_type], request.body());
-    const auto text = form.field("text");
-    const SyncService::Outcome outcome =
-        text ? service_.handle(*text, clientAddress()) : SyncService::refusal("NO DATA");
-    answer(http::status::ok, outcome.answer, outcome.summary);
+    auto text = form.field("text");
+    if (!text) {
+        const SyncService::Outcome outcome = SyncService::refusal("NO DATA");
+        answer(http::status::ok, outcome.answer, outcome.summary);
+        return;
+    }
+    // The request is read completely and the parser no longer changes: the worker may read it.
+    boost::asio::post(workers_, [self = shared_from_this(), text = std::move(*text)] {
+        SyncService::Outcome outcome = self->service_.handle(text, self->clientAddress());
+        boost::asio::post(self->socket_.get_executor(), [self, outcome = std::move(outcome)]() mutable {
+            if (!self->closed_) {
+                self->answer(http::status::ok, std::move(outcome.answer), outcome.summary);
+            }
+        });
+    });
 }
 
 std::string HttpConnection::clientAddress() const {

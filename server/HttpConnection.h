@@ -4,6 +4,7 @@
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
@@ -19,8 +20,10 @@ class SyncService;
 // handlers run on the connection's own strand, so the deadline and the transfer never race.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
+    // The request is handled on the workers, so that no thread that moves bytes waits for the store.
     HttpConnection(boost::asio::ip::tcp::socket socket, std::unique_ptr<ConnectionLimiter::Ticket> ticket,
-                   const HttpSettings& settings, SyncService& service, RequestLog& log);
+                   const HttpSettings& settings, SyncService& service, boost::asio::thread_pool& workers,
+                   RequestLog& log);
 
     void start();
 
@@ -37,6 +40,7 @@ private:
     std::unique_ptr<ConnectionLimiter::Ticket> ticket_;
     const HttpSettings& settings_;
     SyncService& service_;
+    boost::asio::thread_pool& workers_;
     RequestLog& log_;
     std::string peer_;
     boost::asio::steady_timer deadline_;

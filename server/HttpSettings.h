@@ -10,6 +10,8 @@ struct HttpSettings {
     // Headers and body must have arrived within this time of the connection's start, at whatever
     // pace; the answer then has as long again to be taken.
     std::chrono::milliseconds requestTimeout{10000};
+    // Threads that check requests and wait for the store, apart from the threads that move bytes.
+    std::size_t workers = 8;
     std::size_t maxConnections = 4096;
     std::size_t maxConnectionsPerAddress = 32;
     // A proxy whose "X-Forwarded-For" names the client: logged and limited by that address.

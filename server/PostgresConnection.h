@@ -16,6 +16,7 @@ public:
     ~PostgresConnection() override;
 
     std::vector<SqlRow> run(StoreSql statement, const std::vector<SqlValue>& parameters) override;
+    void execute(const char* sql) override;
     void begin() override;
     void commit() override;
     void rollback() noexcept override;
@@ -23,7 +24,6 @@ public:
 private:
     void connect();
     void prepare();
-    void execute(const char* sql);
     void createSchema();
     // Throws for a failed result (freeing it; a good one stays the caller's); SqlError is
     // retryable for a conflict or a lost connection.

@@ -10,6 +10,8 @@ public:
     virtual ~SqlConnection() = default;
     // Runs the statement with its parameters (?1 first); the rows it gives.
     virtual std::vector<SqlRow> run(StoreSql statement, const std::vector<SqlValue>& parameters) = 0;
+    // Runs fixed SQL text of the server's own (no outside value ever enters it).
+    virtual void execute(const char* sql) = 0;
     // A write transaction; begin waits for other writers where the database needs that.
     virtual void begin() = 0;
     virtual void commit() = 0;

@@ -2,9 +2,9 @@
 #include "ConnectionPool.h"
 #include "HiScoreStore.h"
 
-// The store on an SQL database (SQLite or PostgreSQL, through their connections): the same
-// statements and the same answers on both. An exchange that sends nothing new only reads; one
-// that the database gave up for a conflict with another is run again.
+// The store on a database that serves many connections at once (PostgreSQL): each exchange is
+// its own transaction on a connection of the pool; one that the database gave up for a conflict
+// with another is run again.
 class SqlHiScoreStore : public HiScoreStore {
 public:
     SqlHiScoreStore(ConnectionPool::Factory factory, std::size_t connections);
@@ -16,8 +16,5 @@ public:
     std::int64_t topGeneration() override;
 
 private:
-    Exchange exchangeOnce(SqlConnection& connection, const std::string& client, bool newClient,
-                          const std::vector<HiScoreRecord>& records, std::int32_t maxLength);
-
     ConnectionPool pool_;
 };

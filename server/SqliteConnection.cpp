@@ -47,7 +47,8 @@ SqliteConnection::SqliteConnection(const std::string& path, std::mutex& writerLo
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
-        execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+        execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
+                "PRAGMA mmap_size = 1073741824");
         if (createSchema) {
             this->createSchema();
         }

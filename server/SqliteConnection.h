@@ -19,6 +19,7 @@ public:
     ~SqliteConnection() override;
 
     std::vector<SqlRow> run(StoreSql statement, const std::vector<SqlValue>& parameters) override;
+    void execute(const char* sql) override;
     void begin() override;
     void commit() override;
     void rollback() noexcept override;
@@ -27,7 +28,6 @@ public:
     std::vector<std::string> plan(StoreSql statement);
 
 private:
-    void execute(const char* sql);
     void createSchema();
 
     sqlite3* db_ = nullptr;

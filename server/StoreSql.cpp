@@ -20,12 +20,14 @@ const std::array<const char*, storeSqlCount>& storeSqlTexts() {
         "SELECT id FROM entries WHERE client = ?1 AND mode = ?2 AND score = ?3 AND name = ?4 AND email = ?5 "
         "AND "
         "country = ?6 AND extended_info = ?7",
+        // clientEntries: at most the client's best of each mode
+        "SELECT id, mode, score, name, email, country, extended_info FROM entries WHERE client = ?1",
         // insertEntry
         "INSERT INTO entries (client, mode, score, name, email, country, extended_info) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT DO NOTHING RETURNING id",
         // trimMode: the client's entries of the mode below its best ?3
         "DELETE FROM entries WHERE id IN (SELECT id FROM entries WHERE client = ?1 AND mode = ?2 "
-        "ORDER BY score DESC, id LIMIT ?4 OFFSET ?3) RETURNING score",
+        "ORDER BY score DESC, id LIMIT ?4 OFFSET ?3) RETURNING id, score",
         // countRank
         "INSERT INTO rank_counts (mode, level, bucket, n) VALUES (?1, ?2, ?3, ?4) "
         "ON CONFLICT (mode, level, bucket) DO UPDATE SET n = rank_counts.n + excluded.n",
@@ -43,6 +45,8 @@ const std::array<const char*, storeSqlCount>& storeSqlTexts() {
         // top
         "SELECT client, score, name, email, country, extended_info FROM entries WHERE mode = ?1 "
         "ORDER BY score DESC, id LIMIT ?2",
+        // nthBest: the entry at place ?2 + 1 of a mode
+        "SELECT score, id FROM entries WHERE mode = ?1 ORDER BY score DESC, id LIMIT 1 OFFSET ?2",
         // generation
         "SELECT value FROM meta WHERE key = 'top_generation'",
         // bumpGeneration

@@ -8,11 +8,13 @@ enum class StoreSql : std::size_t {
     clientExists,
     addClient,
     findEntry,
+    clientEntries,
     insertEntry,
     trimMode,
     countRank,
     place,
     top,
+    nthBest,
     generation,
     bumpGeneration,
 };

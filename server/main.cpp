@@ -5,6 +5,7 @@
 #include "RequestLog.h"
 #include "ServerOptions.h"
 #include "SyncService.h"
+#include <algorithm>
 #include <boost/system/system_error.hpp>
 #include <csignal>
 #include <cstring>
@@ -66,11 +67,14 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     raiseDescriptorLimit();
     const std::size_t threads = options.threads != 0 ? options.threads : ServerOptions::usableCores();
+    HttpSettings http = options.http;
+    // Workers mostly wait for the store: enough of them keep every core and the store busy.
+    http.workers = std::max<std::size_t>(8, 4 * threads);
     RequestLog log(std::cout);
     try {
-        const auto store = HiScoreStore::open(options.database, threads);
+        const auto store = HiScoreStore::open(options.database, http.workers);
         SyncService service(*store, options.newClientsPerHour);
-        HiScoreHttpServer server(service, options.http, log);
+        HiScoreHttpServer server(service, http, log);
         int port = 0;
         try {
             port = server.listen(options.address, options.port);

@@ -119,10 +119,12 @@ TEST_F(FolderTest, EveryStatementIsPlannedOnAFittingIndex) {
     const std::vector<std::pair<StoreSql, std::string>> expected = {
         {StoreSql::clientExists, "sqlite_autoindex_clients_1"},
         {StoreSql::findEntry, "sqlite_autoindex_entries_1"},
+        {StoreSql::clientEntries, "COVERING INDEX sqlite_autoindex_entries_1 (client=?)"},
         {StoreSql::trimMode, "entries_by_client"},
         {StoreSql::countRank, ""},
         {StoreSql::place, "entries_by_rank"},
         {StoreSql::top, "entries_by_rank"},
+        {StoreSql::nthBest, "entries_by_rank"},
         {StoreSql::generation, "sqlite_autoindex_meta_1"},
         {StoreSql::bumpGeneration, "sqlite_autoindex_meta_1"},
     };
