@@ -242,6 +242,7 @@ HttpPost HiScoreSync::makeRequest(const std::string& boundary, const std::string
     HttpPost post;
     post.host = server_.host;
     post.port = server_.port;
+    post.https = server_.https;
     post.path = requestPath_;
     post.headers = {
         {"User-Agent", "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"},

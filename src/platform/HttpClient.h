@@ -14,6 +14,8 @@ struct HttpHeader {
 struct HttpPost {
     std::string host;
     std::uint16_t port = 80;
+    // Over TLS, the server's certificate and name checked; never falls back to plain HTTP.
+    bool https = false;
     std::string path;
     // Sent in this order; each replaces a header of the same name the client would send itself.
     std::vector<HttpHeader> headers;
