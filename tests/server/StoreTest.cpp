@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 #include <random>
+#include <sqlite3.h>
 
 namespace {
 
@@ -146,4 +147,36 @@ TEST_F(FolderTest, EveryStatementIsPlannedOnAFittingIndex) {
                 << all;
         }
     }
+}
+
+// A database of the server before the bucket counts were kept: opening it fills them from its
+// entries, so places stay right from the first exchange on.
+TEST_F(FolderTest, AnOlderDatabaseGetsItsCountsOnOpening) {
+    const std::string database = (folder_ / "older.sqlite").string();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(
+            db,
+            "CREATE TABLE clients (guid TEXT PRIMARY KEY, created INTEGER NOT NULL DEFAULT 0);"
+            "CREATE TABLE entries (id INTEGER PRIMARY KEY AUTOINCREMENT, client TEXT NOT NULL "
+            "REFERENCES clients(guid), mode INTEGER NOT NULL, score INTEGER NOT NULL, name TEXT NOT NULL,"
+            " email TEXT NOT NULL, country TEXT NOT NULL, extended_info TEXT NOT NULL, UNIQUE (client, "
+            "mode, score, name, email, country, extended_info));"
+            "CREATE INDEX entries_by_rank ON entries (mode, score DESC, id);"
+            "INSERT INTO clients (guid) VALUES ('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1');"
+            "INSERT INTO entries (client, mode, score, name, email, country, extended_info) VALUES "
+            "('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1', 0, 70000, 'a', '', '', ''),"
+            "('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1', 0, 300, 'b', '', '', ''),"
+            "('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1', 1, 9, 'c', '', '', '');",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const auto store = HiScoreStore::open(database, 1);
+    const auto result =
+        store->exchange(identity(2), true, {entry(0, 299, "new"), entry(0, 70001, "best")}, 10);
+    ASSERT_EQ(result.registered.size(), 2u);
+    EXPECT_EQ(result.registered[0].guid, 4);
+    EXPECT_EQ(result.registered[1].guid, 1);
+    EXPECT_EQ(store->top(0, 10).size(), 4u);
 }
