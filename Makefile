@@ -28,7 +28,7 @@ test: deps
 bench: build
 	scripts/run-benchmarks $(RELEASE_DIR)/bench
 
-# The hiscore server under load (about a minute and a half; seeds databases of up to 1,000,000
+# The hiscore server under load (about five minutes, most of it seeding the database of 1,000,000
 # records in the temporary folder). BENCH_SECONDS sets the length of each run.
 BENCH_SECONDS ?= 5
 bench-server: build

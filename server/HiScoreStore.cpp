@@ -3,15 +3,24 @@
 #include "PostgresConnection.h"
 #include "SqlHiScoreStore.h"
 #include "SqliteConnection.h"
+#include <algorithm>
 #include <mutex>
+
+namespace {
+
+constexpr std::size_t maxPostgresConnections = 16;
+
+} // namespace
 
 std::unique_ptr<HiScoreStore> HiScoreStore::open(const std::string& database, std::size_t connections) {
     if (database.starts_with("postgresql://") || database.starts_with("postgres://")) {
+        // Each connection is a PostgreSQL process: a few per instance leave room for more
+        // instances within the database's max_connections (100 by default).
         return std::make_unique<SqlHiScoreStore>(
             [database](bool createSchema) {
                 return std::make_unique<PostgresConnection>(database, createSchema);
             },
-            connections);
+            std::min(connections, maxPostgresConnections));
     }
     auto writerLock = std::make_shared<std::mutex>();
     return std::make_unique<BatchedHiScoreStore>(
