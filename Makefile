@@ -6,7 +6,7 @@ FUZZ_DIR := build/fuzz
 GAME_DIR := $(CURDIR)/build/game
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test bench fuzz server run-server clean
+.PHONY: deps build run test bench bench-server fuzz server run-server clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,12 @@ test: deps
 
 bench: build
 	scripts/run-benchmarks $(RELEASE_DIR)/bench
+
+# The hiscore server under load (about five minutes, most of it seeding the database of 1,000,000
+# records in the temporary folder). BENCH_SECONDS sets the length of each run.
+BENCH_SECONDS ?= 5
+bench-server: build
+	$(RELEASE_DIR)/bench/hiscored/bench_hiscored $(RELEASE_DIR)/server/gridbloom-hiscored $(BENCH_SECONDS)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

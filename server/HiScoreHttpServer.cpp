@@ -1,77 +1,74 @@
 #include "HiScoreHttpServer.h"
-#include <chrono>
-#include <ctime>
-#include <httplib.h>
-#include <iostream>
-#include <mutex>
+#include "HttpConnection.h"
+#include <boost/asio/strand.hpp>
+#include <sys/socket.h>
+#include <thread>
+#include <vector>
 
-namespace {
+HiScoreHttpServer::HiScoreHttpServer(SyncService& service, HttpSettings settings, RequestLog& log)
+    : service_(service), settings_(std::move(settings)), log_(log),
+      limiter_(settings_.maxConnections, settings_.maxConnectionsPerAddress), acceptor_(io_), retry_(io_),
+      workers_(settings_.workers) {}
 
-// Request text as a log may show it: a line end in a decoded path would let a client write lines
-// of its own, so control characters, bytes from 0x7f up and the backslash become "\xNN".
-std::string escaped(const std::string& text) {
-    std::string result;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f || c == '\\') {
-            constexpr char digits[] = "0123456789abcdef";
-            result += {'\\', 'x', digits[byte >> 4], digits[byte & 0xf]};
-        } else {
-            result += c;
-        }
+int HiScoreHttpServer::listen(const std::string& address, int port) {
+    const boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address(address),
+                                                  static_cast<unsigned short>(port));
+    acceptor_.open(endpoint.protocol());
+    // Lets a restart bind while old connections linger in TIME_WAIT; unlike SO_REUSEPORT it never
+    // lets a second server listen on a port in use.
+    acceptor_.set_option(boost::asio::socket_base::reuse_address(true));
+    acceptor_.bind(endpoint);
+    acceptor_.listen(boost::asio::socket_base::max_listen_connections);
+    return acceptor_.local_endpoint().port();
+}
+
+void HiScoreHttpServer::serve(std::size_t threads) {
+    accept();
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < threads; ++i) {
+        others.emplace_back([this] { io_.run(); });
     }
-    return result;
-}
-
-void logLine(const httplib::Request& request, int status, const std::string& summary) {
-    static std::mutex lock;
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    std::lock_guard guard(lock);
-    std::cout << stamp << ' ' << request.remote_addr << ' ' << escaped(request.method) << ' '
-              << escaped(request.path) << ' ' << status << ' ' << summary << std::endl;
-}
-
-} // namespace
-
-HiScoreHttpServer::HiScoreHttpServer(SyncService& service, std::size_t maxRequestBytes)
-    : http_(std::make_unique<httplib::Server>()), service_(service) {
-    http_->set_payload_max_length(maxRequestBytes);
-    http_->set_read_timeout(std::chrono::seconds(10));
-    http_->set_write_timeout(std::chrono::seconds(10));
-    http_->set_keep_alive_max_count(1);
-    http_->Post("/hiscore/hs_sync.php", [this](const httplib::Request& request, httplib::Response& response) {
-        const SyncService::Outcome outcome = request.has_file("text")
-                                                 ? service_.handle(request.get_file_value("text").content)
-                                                 : SyncService::refusal("NO DATA");
-        response.set_content(outcome.answer, "text/xml");
-        logLine(request, response.status < 0 ? 200 : response.status, outcome.summary);
-    });
-    http_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        if (request.path != "/hiscore/hs_sync.php" || request.method != "POST") {
-            logLine(request, response.status, "not served");
-        } else if (response.status >= 400) {
-            logLine(request, response.status, "rejected by the HTTP layer");
-        }
-    });
-}
-
-HiScoreHttpServer::~HiScoreHttpServer() = default;
-
-int HiScoreHttpServer::bind(const std::string& address, int port) {
-    if (port == 0) {
-        return http_->bind_to_any_port(address.c_str());
+    io_.run();
+    for (auto& thread : others) {
+        thread.join();
     }
-    return http_->bind_to_port(address.c_str(), port) ? port : -1;
-}
-
-bool HiScoreHttpServer::serve() {
-    return http_->listen_after_bind();
 }
 
 void HiScoreHttpServer::stop() {
-    http_->stop();
+    io_.stop();
+}
+
+void HiScoreHttpServer::accept() {
+    acceptor_.async_accept(boost::asio::make_strand(io_), [this](boost::system::error_code error,
+                                                                 boost::asio::ip::tcp::socket socket) {
+        if (!error) {
+            boost::system::error_code addressError;
+            const auto peer = socket.remote_endpoint(addressError);
+            const std::string address = addressError ? std::string() : peer.address().to_string();
+            const bool exempt = !settings_.trustedProxy.empty() && address == settings_.trustedProxy;
+            if (auto ticket = addressError ? nullptr : limiter_.admit(address, exempt)) {
+                std::make_shared<HttpConnection>(std::move(socket), std::move(ticket), settings_, service_,
+                                                 workers_, log_)
+                    ->start();
+            } else {
+                refuse(socket);
+            }
+        }
+        if (!error) {
+            accept();
+        } else if (error != boost::asio::error::operation_aborted) {
+            // Out of descriptors and the like: accepting goes on a little later, without spinning.
+            retry_.expires_after(std::chrono::milliseconds(50));
+            retry_.async_wait([this](boost::system::error_code) { accept(); });
+        }
+    });
+}
+
+void HiScoreHttpServer::refuse(boost::asio::ip::tcp::socket& socket) {
+    // A fresh connection's send buffer always takes these few bytes: no waiting for the client.
+    static constexpr char busy[] =
+        "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    ::send(socket.native_handle(), busy, sizeof busy - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    boost::system::error_code ignored;
+    socket.close(ignored);
 }

@@ -1,28 +1,43 @@
 #pragma once
-#include "SyncService.h"
+#include "ConnectionLimiter.h"
+#include "HttpSettings.h"
+#include "RequestLog.h"
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <cstddef>
-#include <memory>
 #include <string>
 
-namespace httplib {
-class Server;
-}
+class SyncService;
 
 // The HTTP side of the hiscore server: POST "/hiscore/hs_sync.php" with the multipart field
-// "text". Serves clients concurrently, limits the request size and logs one line per request.
+// "text". Accepts and reads asynchronously on a few threads, so slow clients hold no thread; each
+// connection has a whole-request deadline, and open connections are capped in total and per
+// address (a connection over a cap is answered 503 and closed at once).
 class HiScoreHttpServer {
 public:
-    HiScoreHttpServer(SyncService& service, std::size_t maxRequestBytes);
-    ~HiScoreHttpServer();
+    HiScoreHttpServer(SyncService& service, HttpSettings settings, RequestLog& log);
 
-    // Binds the address and port (0 picks a free one); the port bound, or -1.
-    int bind(const std::string& address, int port);
-    // Serves until stop(); false when serving failed.
-    bool serve();
+    // Binds and listens (port 0 picks a free one); the port bound. Throws boost::system::system_error when
+    // the address cannot be had, a port in use among them: one server per port.
+    int listen(const std::string& address, int port);
+    // Serves on that many threads (the calling one among them) until stop().
+    void serve(std::size_t threads);
     // Safe from any thread.
     void stop();
 
 private:
-    std::unique_ptr<httplib::Server> http_;
+    void accept();
+    void refuse(boost::asio::ip::tcp::socket& socket);
+
     SyncService& service_;
+    HttpSettings settings_;
+    RequestLog& log_;
+    ConnectionLimiter limiter_;
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer retry_;
+    // Declared last: destroyed first, it finishes the requests in hand before the rest goes.
+    boost::asio::thread_pool workers_;
 };

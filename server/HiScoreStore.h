@@ -1,15 +1,13 @@
 #pragma once
 #include "hiscores/HiScoreRecord.h"
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-struct sqlite3;
-
-// The server's tables in one SQLite file: the known clients and each client's best entries per
-// mode. Every statement is prepared with bound parameters. One thread at a time.
+// The server's tables: the known clients and each client's best entries per mode. Safe to use
+// from several threads at once. Failures throw std::runtime_error.
 class HiScoreStore {
 public:
     struct Entry {
@@ -17,31 +15,26 @@ public:
         std::string client;
     };
 
-    // Opens or creates the file; throws std::runtime_error when it cannot.
-    explicit HiScoreStore(const std::string& path);
-    ~HiScoreStore();
-    HiScoreStore(const HiScoreStore&) = delete;
-    HiScoreStore& operator=(const HiScoreStore&) = delete;
+    struct Exchange {
+        // The sent unregistered records (guid 0, score above 0) that the store holds, each with
+        // its place in its mode as guid; records it did not keep are left out.
+        std::vector<HiScoreRecord> registered;
+        // Changes whenever a top list of any mode changes, in whatever server instance.
+        std::int64_t topGeneration = 0;
+    };
 
-    void begin();
-    void commit();
-    void rollback();
+    virtual ~HiScoreStore() = default;
 
-    bool clientExists(const std::string& client);
-    void addClient(const std::string& client);
-    // Keeps the record for the client unless an equal one is kept already; returns its row id.
-    std::int64_t keep(const std::string& client, const HiScoreRecord& record);
-    // Forgets the client's entries of the mode beyond its best count.
-    void trim(const std::string& client, std::int32_t mode, std::int32_t count);
-    // 1 + the entries of the mode ranked above: higher scores, and equal scores kept earlier.
-    std::int32_t placeOf(std::int32_t mode, std::int32_t score, std::int64_t row);
-    // Row id of the client's record equal to this one, if kept.
-    std::optional<std::int64_t> find(const std::string& client, const HiScoreRecord& record);
+    // "postgresql://..." or "postgres://..." opens a PostgreSQL database, anything else is the
+    // path of an SQLite file (created when missing). Up to connections threads use it at once.
+    static std::unique_ptr<HiScoreStore> open(const std::string& database, std::size_t connections);
+
+    virtual bool clientExists(const std::string& client) = 0;
+    // Adds the client when it is new, keeps its records with a score above 0 unless an equal one
+    // is kept already, and forgets its entries of a mode beyond its best maxLength.
+    virtual Exchange exchange(const std::string& client, bool newClient,
+                              const std::vector<HiScoreRecord>& records, std::int32_t maxLength) = 0;
     // The best entries of a mode, best first, with their places.
-    std::vector<Entry> top(std::int32_t mode, std::int32_t count);
-
-private:
-    void execute(const char* sql);
-
-    sqlite3* db_ = nullptr;
+    virtual std::vector<Entry> top(std::int32_t mode, std::int32_t count) = 0;
+    virtual std::int64_t topGeneration() = 0;
 };

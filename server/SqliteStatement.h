@@ -1,13 +1,15 @@
 #pragma once
+#include "SqlValue.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One prepared SQL statement. Values only ever enter through bind(), so no outside text becomes
-// part of the SQL. Failures throw std::runtime_error with SQLite's message.
+// One prepared SQL statement, reused: run() resets it each time. Values only ever enter through
+// parameters, so no outside text becomes part of the SQL. Failures throw SqlError.
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, const char* sql);
@@ -15,15 +17,15 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    // Parameters count from 1.
-    SqliteStatement& bind(int index, std::int64_t value);
-    SqliteStatement& bind(int index, std::string_view text);
-    // Advances to the next row; false when there is none (or the statement has run).
-    bool step();
-    std::int64_t integer(int column);
-    std::string text(int column);
+    // Runs to the end with the parameters (?1 first); the rows.
+    std::vector<SqlRow> run(const std::vector<SqlValue>& parameters);
+    // What SQLite plans for it, one line per step ("SEARCH entries USING INDEX ...").
+    std::vector<std::string> plan();
 
 private:
+    void bind(int index, const SqlValue& value);
+
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
+    std::string sql_;
 };

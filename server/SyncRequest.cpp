@@ -1,31 +1,60 @@
 #include "SyncRequest.h"
 #include "io/MemoryStream.h"
-#include "io/Values.h"
 #include "io/XmlReader.h"
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 namespace {
 
-// A record that refuses children instead of skipping them, so a request cannot make the reader
-// recurse through nested elements.
-class FlatRecord : public HiScoreRecord {
-public:
-    int readChild(XmlReader&, const std::string&) override {
-        hasChild = true;
-        return 0;
+// A whole decimal number in the range of a 32-bit integer, as the game writes it ("%d").
+std::optional<std::int32_t> wholeNumber(const std::string& text) {
+    std::int32_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
     }
-    bool hasChild = false;
-};
-
-bool isDecimal(const std::string& text) {
-    return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+    return number;
 }
 
-// Control characters in a name would reach every client's tables; a NUL would cut the whole answer
-// short there.
+// A record as the game writes it: its eight attributes, numbers whole and in range, and no
+// children, which are refused rather than skipped so a request cannot make the reader recurse.
+class StrictRecord : public HiScoreRecord {
+public:
+    void setAttribute(const std::string& name, const std::string& value) override {
+        if (name == "guid" || name == "score" || name == "mode") {
+            const auto number = wholeNumber(value);
+            valid = valid && number.has_value();
+            HiScoreRecord::setAttribute(name, value);
+        } else if (name == "your") {
+            valid = valid && (value == "TRUE" || value == "FALSE");
+            HiScoreRecord::setAttribute(name, value);
+        } else if (name == "name" || name == "email" || name == "country" || name == "extended_info") {
+            HiScoreRecord::setAttribute(name, value);
+        } else {
+            valid = false;
+        }
+    }
+    int readChild(XmlReader&, const std::string&) override {
+        valid = false;
+        return 0;
+    }
+    bool valid = true;
+};
+
+// Control characters (DEL too) in a name would reach every client's tables; a NUL would cut the
+// whole answer short there. Bytes from 128 up stay: the game's fonts are 8-bit.
 bool isPrintable(const std::string& text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+// Identities are 32 lowercase hexadecimal digits, as the server hands them out.
+bool isIdentity(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 } // namespace
@@ -46,16 +75,20 @@ bool SyncRequest::parse(std::string text) {
 
 void SyncRequest::setAttribute(const std::string& name, const std::string& value) {
     if (name == "product_id") {
-        productIdSeen_ = isDecimal(value);
-        productId_ = values::toInt(value);
+        const auto number = wholeNumber(value);
+        productIdSeen_ = number.has_value();
+        productId_ = number.value_or(0);
     } else if (name == "client_guid") {
-        clientGuid_ = value;
+        // Anything else is an identity the server never handed out: the client gets a fresh one.
+        clientGuid_ = isIdentity(value) ? value : std::string();
     } else if (name == "num_modes") {
-        numModes_ = isDecimal(value) ? values::toInt(value) : -1;
+        numModes_ = wholeNumber(value).value_or(-1);
     } else if (name == "max_length") {
-        maxLength_ = isDecimal(value) ? values::toInt(value) : -1;
+        maxLength_ = wholeNumber(value).value_or(-1);
     } else if (name == "checksum") {
         checksum_ = value;
+    } else {
+        malformed_ = true;
     }
 }
 
@@ -73,14 +106,14 @@ int SyncRequest::readChild(XmlReader& reader, const std::string& name) {
 }
 
 void SyncRequest::readRecord(XmlReader& reader) {
-    FlatRecord record;
+    StrictRecord record;
     reader.readElement(record);
     const bool fits = record.name.size() <= maxTextLength && record.email.size() <= maxTextLength &&
                       record.country.size() <= maxTextLength &&
                       record.extendedInfo.size() <= maxExtendedInfoLength;
     const bool printable = isPrintable(record.name) && isPrintable(record.email) &&
                            isPrintable(record.country) && isPrintable(record.extendedInfo);
-    if (record.hasChild || !fits || !printable || record.score < 0) {
+    if (!record.valid || !fits || !printable || record.score < 0) {
         malformed_ = true;
     }
     if (records_.size() <= maxRecords) {

@@ -4,7 +4,6 @@
 #include "io/MemoryStream.h"
 #include "io/XmlWriter.h"
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -61,52 +60,42 @@ SyncService::Outcome SyncService::refusal(const std::string& message) {
     return {answer, "refused: " + message};
 }
 
-SyncService::Outcome SyncService::handle(const std::string& requestText) {
+SyncService::SyncService(HiScoreStore& store, std::size_t newClientsPerHour)
+    : store_(store), top_(store, numModes, maxLength), newClients_(newClientsPerHour) {}
+
+SyncService::Outcome SyncService::handle(const std::string& requestText, const std::string& clientAddress) {
     SyncRequest request;
     request.parse(requestText);
     const std::string reason = refusalReason(request);
     if (!reason.empty()) {
         return refusal(reason);
     }
-    std::lock_guard guard(lock_);
     try {
-        store_.begin();
-        Outcome outcome = registerAndAnswer(request);
-        store_.commit();
+        Outcome outcome = registerAndAnswer(request, clientAddress);
+        ++exchanges_;
         return outcome;
     } catch (const std::exception& error) {
-        try {
-            store_.rollback();
-        } catch (const std::exception&) {
-            // The transaction never began; nothing to undo.
-        }
         return {refusal("SERVER ERROR").answer, std::string("store failed: ") + error.what()};
     }
 }
 
-std::string SyncService::identityFor(const std::string& sent) {
+SyncService::Outcome SyncService::registerAndAnswer(const SyncRequest& request,
+                                                    const std::string& clientAddress) {
     // Identities are only ever handed out here; one the store does not know is replaced.
-    if (!sent.empty() && store_.clientExists(sent)) {
-        return sent;
-    }
-    const auto fresh = freshClientIdentity();
-    if (!fresh) {
-        throw std::runtime_error("no random source");
-    }
-    store_.addClient(*fresh);
-    return *fresh;
-}
-
-SyncService::Outcome SyncService::registerAndAnswer(const SyncRequest& request) {
-    const std::string client = identityFor(request.clientGuid());
-    for (const HiScoreRecord& record : request.records()) {
-        if (record.score > 0) {
-            store_.keep(client, record);
+    std::string client = request.clientGuid();
+    const bool newClient = client.empty() || !store_.clientExists(client);
+    if (newClient) {
+        if (!newClients_.allow(clientAddress, NewClientLimiter::Clock::now())) {
+            return refusal("TOO MANY NEW CLIENTS");
         }
+        const auto fresh = freshClientIdentity();
+        if (!fresh) {
+            throw std::runtime_error("no random source");
+        }
+        client = *fresh;
     }
-    for (std::int32_t mode = 0; mode < numModes; ++mode) {
-        store_.trim(client, mode, maxLength);
-    }
+    const HiScoreStore::Exchange stored = store_.exchange(client, newClient, request.records(), maxLength);
+    const auto top = top_.atLeast(stored.topGeneration);
 
     std::string answer;
     MemoryStream stream(answer);
@@ -114,26 +103,17 @@ SyncService::Outcome SyncService::registerAndAnswer(const SyncRequest& request) 
     writer.text("<ServerAnswer");
     writer.attribute("client_guid", client);
     writer.text(">\r\n<RegistrationInfo>\r\n");
-    int registered = 0;
-    for (const HiScoreRecord& sent : request.records()) {
-        if (sent.guid != 0 || sent.score <= 0) {
-            continue;
-        }
-        HiScoreRecord record = sent;
-        record.your = false;
-        const auto row = store_.find(client, sent).value_or(std::numeric_limits<std::int64_t>::max());
-        record.guid = store_.placeOf(sent.mode, sent.score, row);
+    for (HiScoreRecord record : stored.registered) {
         record.write(writer);
-        ++registered;
     }
     writer.text("</RegistrationInfo>\r\n<Top100>\r\n");
-    for (std::int32_t mode = 0; mode < numModes; ++mode) {
-        for (const HiScoreStore::Entry& entry : store_.top(mode, maxLength)) {
+    for (const auto& entries : top->modes) {
+        for (const HiScoreStore::Entry& entry : entries) {
             publicView(entry, client).write(writer);
         }
     }
     writer.text("</Top100>\r\n</ServerAnswer>\r\n");
     const std::string summary =
-        "client " + client.substr(0, 8) + "... registered " + std::to_string(registered);
+        "client " + client.substr(0, 8) + "... registered " + std::to_string(stored.registered.size());
     return {answer, summary};
 }

@@ -1,18 +1,24 @@
 #pragma once
 #include "HiScoreStore.h"
-#include <mutex>
+#include "NewClientLimiter.h"
+#include "TopListCache.h"
+#include "hiscores/HiScoreProtocol.h"
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 class SyncRequest;
 
 // What the server does with one synchronisation request: checks it as the game would check its
 // own tables, registers the client and its entries, and answers in the game's XML dialect.
-// A refused request changes nothing and gets an "Error" answer.
+// A refused request changes nothing and gets an "Error" answer. Safe to call from several threads
+// at once: checking the request and writing the answer need no lock, and the store takes its own.
 class SyncService {
 public:
-    static constexpr std::int32_t productId = 2;
-    static constexpr std::int32_t numModes = 3;
-    static constexpr std::int32_t maxLength = 10;
+    static constexpr auto productId = static_cast<std::int32_t>(hiscoreprotocol::productId);
+    static constexpr auto numModes = static_cast<std::int32_t>(hiscoreprotocol::numModes);
+    static constexpr auto maxLength = static_cast<std::int32_t>(hiscoreprotocol::maxLength);
 
     struct Outcome {
         std::string answer;
@@ -20,15 +26,19 @@ public:
         std::string summary;
     };
 
-    explicit SyncService(HiScoreStore& store) : store_(store) {}
-    // Safe to call from several threads at once; requests are served one after the other.
-    Outcome handle(const std::string& requestText);
+    // newClientsPerHour: new identities one address may get in an hour; 0 for no limit.
+    SyncService(HiScoreStore& store, std::size_t newClientsPerHour);
+    // The request text from the client at that address (the address only counts new identities).
+    Outcome handle(const std::string& requestText, const std::string& clientAddress);
     static Outcome refusal(const std::string& message);
+    // Requests answered without an "Error" since the start.
+    std::uint64_t exchanges() const { return exchanges_; }
 
 private:
-    Outcome registerAndAnswer(const SyncRequest& request);
-    std::string identityFor(const std::string& sent);
+    Outcome registerAndAnswer(const SyncRequest& request, const std::string& clientAddress);
 
     HiScoreStore& store_;
-    std::mutex lock_;
+    TopListCache top_;
+    NewClientLimiter newClients_;
+    std::atomic<std::uint64_t> exchanges_{0};
 };

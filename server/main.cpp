@@ -1,59 +1,43 @@
-// gridbloom-hiscored: the game's hiscore server.
-//   gridbloom-hiscored [--address A] [--port N] [--database FILE] [--max-request-bytes N]
-// Defaults: 127.0.0.1, 8080, "hiscores.sqlite" (created on first start), 65536.
-// Port 0 picks a free port. The first line on standard output names the address served.
-// SIGINT and SIGTERM stop it.
+// gridbloom-hiscored: the game's hiscore server. `gridbloom-hiscored --help` lists the options.
+// The first line on standard output names the address served; SIGINT and SIGTERM stop it.
 #include "HiScoreHttpServer.h"
 #include "HiScoreStore.h"
+#include "RequestLog.h"
+#include "ServerOptions.h"
 #include "SyncService.h"
+#include <algorithm>
+#include <boost/system/system_error.hpp>
 #include <csignal>
-#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <pthread.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
 
-struct Options {
-    std::string address = "127.0.0.1";
-    int port = 8080;
-    std::string database = "hiscores.sqlite";
-    std::size_t maxRequestBytes = 65536;
-};
-
-bool parseNumber(const std::string& text, long minimum, long maximum, long& number) {
-    char* end = nullptr;
-    number = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && number >= minimum && number <= maximum;
-}
-
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        const std::string value = argv[i + 1];
-        long number = 0;
-        if (flag == "--address") {
-            options.address = value;
-        } else if (flag == "--database") {
-            options.database = value;
-        } else if (flag == "--port" && parseNumber(value, 0, 65535, number)) {
-            options.port = static_cast<int>(number);
-        } else if (flag == "--max-request-bytes" && parseNumber(value, 1024, 16L << 20, number)) {
-            options.maxRequestBytes = static_cast<std::size_t>(number);
-        } else {
-            return false;
-        }
+// Every connection is a descriptor: take all the system allows this process.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
     }
-    return argc % 2 == 1;
 }
 
 // Waits for SIGINT or SIGTERM on its own thread, so stopping is not done inside a signal handler.
-std::thread stopOnSignal(HiScoreHttpServer& server, const sigset_t& signals) {
-    return std::thread([&server, signals] {
+std::thread stopOnSignal(HiScoreHttpServer& server, const SyncService& service, RequestLog& log,
+                         const sigset_t& signals) {
+    return std::thread([&server, &service, &log, signals] {
         int received = 0;
         sigwait(&signals, &received);
+        if (received != SIGUSR1) {
+            log.line(std::string("gridbloom-hiscored stopping on ") +
+                     (received == SIGINT ? "SIGINT" : "SIGTERM") + " after " +
+                     std::to_string(service.exchanges()) + " exchanges");
+        }
         server.stop();
     });
 }
@@ -61,36 +45,52 @@ std::thread stopOnSignal(HiScoreHttpServer& server, const sigset_t& signals) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!parse(argc, argv, options)) {
-        std::cerr << "usage: gridbloom-hiscored [--address A] [--port N] [--database FILE] "
-                     "[--max-request-bytes N]\n";
+    const ServerOptions options = ServerOptions::parse(argc, argv);
+    switch (options.action) {
+    case ServerOptions::Action::help:
+        std::cout << ServerOptions::usage();
+        return 0;
+    case ServerOptions::Action::version:
+        std::cout << "gridbloom-hiscored " GRIDBLOOM_HISCORED_VERSION "\n";
+        return 0;
+    case ServerOptions::Action::fail:
+        std::cerr << "gridbloom-hiscored: " << options.error << "\nTry 'gridbloom-hiscored --help'.\n";
         return 2;
+    case ServerOptions::Action::serve:
+        break;
     }
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    raiseDescriptorLimit();
+    const std::size_t threads = options.threads != 0 ? options.threads : ServerOptions::usableCores();
+    HttpSettings http = options.http;
+    // Workers mostly wait for the store: enough of them keep every core and the store busy.
+    http.workers = std::max<std::size_t>(8, 4 * threads);
+    RequestLog log(std::cout);
     try {
-        HiScoreStore store(options.database);
-        SyncService service(store);
-        HiScoreHttpServer server(service, options.maxRequestBytes);
-        const int port = server.bind(options.address, options.port);
-        if (port < 0) {
+        const auto store = HiScoreStore::open(options.database, http.workers);
+        SyncService service(*store, options.newClientsPerHour);
+        HiScoreHttpServer server(service, http, log);
+        int port = 0;
+        try {
+            port = server.listen(options.address, options.port);
+        } catch (const boost::system::system_error& error) {
             std::cerr << "gridbloom-hiscored: cannot listen on " << options.address << ":" << options.port
-                      << "\n";
+                      << ": " << error.code().message() << "\n";
             return 1;
         }
-        std::cout << "gridbloom-hiscored listening on " << options.address << ":" << port << std::endl;
-        std::thread stopper = stopOnSignal(server, signals);
-        const bool served = server.serve();
-        if (!served) {
-            // Serving ended by itself: wake the signal thread so it can be joined.
-            pthread_kill(stopper.native_handle(), SIGTERM);
-        }
+        log.line("gridbloom-hiscored listening on " + options.address + ":" + std::to_string(port));
+        std::thread stopper = stopOnSignal(server, service, log, signals);
+        server.serve(threads);
+        // Serving ended by itself: wake the signal thread so it can be joined.
+        pthread_kill(stopper.native_handle(), SIGUSR1);
         stopper.join();
-        return served ? 0 : 1;
+        log.line("gridbloom-hiscored stopped");
+        return 0;
     } catch (const std::exception& error) {
         std::cerr << "gridbloom-hiscored: " << error.what() << "\n";
         return 1;

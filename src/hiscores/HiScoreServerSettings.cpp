@@ -5,6 +5,9 @@
 HiScoreServerSettings HiScoreServerSettings::load() {
     HiScoreServerSettings settings;
     XmlReader::load("HiScoreSync.xml", settings);
+    if (settings.https && !settings.portSet_) {
+        settings.port = 443;
+    }
     return settings;
 }
 
@@ -16,7 +19,10 @@ void HiScoreServerSettings::setAttribute(const std::string& name, const std::str
         // A port that cannot be one keeps the default rather than wrapping into another.
         if (number > 0 && number <= 65535) {
             port = static_cast<std::uint16_t>(number);
+            portSet_ = true;
         }
+    } else if (name == "server.https") {
+        https = values::toBool(value);
     }
 }
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
-// Where the hiscore server is: "HiScoreSync.xml", root "HiScoreSync", keys "server.host" (text)
-// and "server.port" (integer). Without the file there is no host and the port is 80.
+// Where the hiscore server is: "HiScoreSync.xml", root "HiScoreSync", keys "server.host" (text),
+// "server.port" (integer) and "server.https" (optional, off by default: on, the exchange goes over
+// TLS with the server's certificate checked, and the port without a setting is 443). Without the
+// file there is no host and the port is 80.
 class HiScoreServerSettings : public Serializable {
 public:
     static HiScoreServerSettings load();
@@ -14,4 +16,8 @@ public:
 
     std::string host;
     std::uint16_t port = 80;
+    bool https = false;
+
+private:
+    bool portSet_ = false;
 };

@@ -87,7 +87,8 @@ HiScoreSync::HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings s
       local_(numModes, maxLength), global_(numModes, maxLength) {}
 
 HiScoreSync::~HiScoreSync() {
-    requestStop();
+    // Wakes the transfer's wait at once, so leaving the game never waits for the network.
+    stop_.request_stop();
     join();
 }
 
@@ -348,6 +349,7 @@ HttpPost HiScoreSync::makeRequest(const std::string& boundary, const std::string
     HttpPost post;
     post.host = server_.host;
     post.port = server_.port;
+    post.https = server_.https;
     post.path = requestPath_;
     post.headers = {
         {"User-Agent", "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"},
@@ -391,7 +393,7 @@ std::vector<HiScoreRecord> HiScoreSync::unregisteredResults() const {
 
 void HiScoreSync::run() {
     setStatus("OPENING INTERNET CONNECTION...");
-    HttpAnswer answer = http_.post(request_, [this] { return stopRequested(); });
+    HttpAnswer answer = http_.post(request_, stop_.get_token());
     if (answer.failure == HttpFailure::none) {
         // The answer is text: it ends at its first zero byte.
         answerText_ = std::move(answer.body);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -160,4 +161,6 @@ private:
     std::atomic<bool> syncComplete_{false};
     // Set by the worker as its last step: a worker that has ended may be joined at once.
     std::atomic<bool> exchangeDone_{true};
+    // Ends the exchange in progress when the object goes.
+    std::stop_source stop_;
 };

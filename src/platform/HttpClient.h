@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,8 @@ struct HttpHeader {
 struct HttpPost {
     std::string host;
     std::uint16_t port = 80;
+    // Over TLS, the server's certificate and name checked; never falls back to plain HTTP.
+    bool https = false;
     std::string path;
     // Sent in this order; each replaces a header of the same name the client would send itself.
     std::vector<HttpHeader> headers;
@@ -54,7 +56,10 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
     // Posts the request and gathers the whole answer body, whatever its HTTP status; names the
-    // failed step otherwise. Polls stopRequested at least every 50 ms and then gives up with
-    // HttpFailure::stopped. Safe to call from a worker thread; one call at a time.
-    virtual HttpAnswer post(const HttpPost& request, const std::function<bool()>& stopRequested) = 0;
+    // failed step otherwise. Safe to call from a worker thread; one call at a time.
+    // A stop requested on the token's source, from any thread and at any moment (before the call
+    // too), ends the call at once with HttpFailure::stopped: an implementation registers a
+    // std::stop_callback that wakes its wait (curl: curl_multi_wakeup; WinINet: closing the
+    // request handle; a browser fetch: its AbortController), and never merely polls the token.
+    virtual HttpAnswer post(const HttpPost& request, std::stop_token stop) = 0;
 };

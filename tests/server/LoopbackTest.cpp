@@ -1,68 +1,15 @@
-#include "RawServer.h"
-#include "ServerProcess.h"
-#include "hiscores/HiScoreFolder.h"
-#include "platform/curl/CurlHttpClient.h"
-#include "platform/posix/SteadyClock.h"
+#include "LoopbackFixture.h"
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <iostream>
+#include <random>
 #include <set>
-#include <thread>
 
-// The game's client with its real HTTP client, against the real server binary or a raw socket.
-class LoopbackTest : public HiScoreFolder {
-protected:
-    void SetUp() override {
-        HiScoreFolder::SetUp();
-        for (const char* client : {"a", "b"}) {
-            std::filesystem::create_directories(client);
-            writeFile(std::string(client) + "/hiscore.xml", "");
-            writeFile(std::string(client) + "/hiscore_global.xml", "");
-        }
-    }
+INSTANTIATE_TEST_SUITE_P(Stores, StoreLoopbackTest, testing::Values(StoreKind::sqlite, StoreKind::postgresql),
+                         storeName);
 
-    // The files of one client are in their own folder; the file system looks there only.
-    static void use(const std::string& client) {
-        FileSystem::destroy();
-        FileSystem::instance().addSearchDirectory("./" + client + "/");
-    }
-
-    std::unique_ptr<HiScoreSync> client(const std::string& folder, int port) {
-        use(folder);
-        HiScoreServerSettings server;
-        server.host = "127.0.0.1";
-        server.port = static_cast<std::uint16_t>(port);
-        auto sync = std::make_unique<HiScoreSync>(curl_, steady_, server);
-        sync->loadLocal("hiscore.xml");
-        sync->loadGlobal("hiscore_global.xml");
-        return sync;
-    }
-
-    // Starts the exchange and waits for the worker; false when it took too long.
-    static bool finish(HiScoreSync& sync) {
-        sync.startSync();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (sync.syncRunning() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return !sync.syncRunning();
-    }
-
-    void synchronise(const std::string& folder, HiScoreSync& sync) {
-        ASSERT_TRUE(finish(sync));
-        EXPECT_EQ(sync.status(), "SYNCHRONIZATION COMPLETE.");
-        use(folder);
-        sync.applyAnswer();
-    }
-
-    std::string databasePath() const { return (folder_ / "hiscores.sqlite").string(); }
-
-    CurlHttpClient curl_;
-    SteadyClock steady_;
-};
-
-TEST_F(LoopbackTest, AFirstSyncRegistersTheClientAndMarksItsEntries) {
-    ServerProcess server(databasePath());
+TEST_P(StoreLoopbackTest, AFirstSyncRegistersTheClientAndMarksItsEntries) {
+    ServerProcess server(database());
     ASSERT_GT(server.port(), 0);
     auto ann = client("a", server.port());
     auto entry = record(500, 0, "Ann");
@@ -94,8 +41,8 @@ TEST_F(LoopbackTest, AFirstSyncRegistersTheClientAndMarksItsEntries) {
     EXPECT_EQ(server.stop(), 0);
 }
 
-TEST_F(LoopbackTest, ASecondClientsBetterScoreReachesTheFirstClient) {
-    ServerProcess server(databasePath());
+TEST_P(StoreLoopbackTest, ASecondClientsBetterScoreReachesTheFirstClient) {
+    ServerProcess server(database());
     auto ann = client("a", server.port());
     ann->insertLocal(0, record(500, 0, "Ann"));
     synchronise("a", *ann);
@@ -124,8 +71,8 @@ TEST_F(LoopbackTest, ASecondClientsBetterScoreReachesTheFirstClient) {
     EXPECT_EQ(ann->localTable().entries(0)[1]->score, 0);
 }
 
-TEST_F(LoopbackTest, ATamperedTableIsRefusedAndChangesNothing) {
-    ServerProcess server(databasePath());
+TEST_P(StoreLoopbackTest, ATamperedTableIsRefusedAndChangesNothing) {
+    ServerProcess server(database());
     auto ann = client("a", server.port());
     ann->insertLocal(0, record(500, 0, "Ann"));
     std::string text = ann->requestText();
@@ -133,7 +80,7 @@ TEST_F(LoopbackTest, ATamperedTableIsRefusedAndChangesNothing) {
     HttpPost post = ann->makeRequest(HiScoreSync::makeBoundary(1), text);
     post.host = "127.0.0.1";
     post.port = static_cast<std::uint16_t>(server.port());
-    const HttpAnswer answer = curl_.post(post, [] { return false; });
+    const HttpAnswer answer = curl_.post(post, std::stop_token{});
     ASSERT_EQ(answer.failure, HttpFailure::none);
     EXPECT_EQ(answer.body, "<ServerAnswer>\r\n<Error msg=\"CHECKSUM MISMATCH\"/>\r\n</ServerAnswer>\r\n");
 
@@ -149,7 +96,7 @@ TEST_F(LoopbackTest, ARequestPathCannotForgeLogLines) {
     post.port = static_cast<std::uint16_t>(server.port());
     post.path = "/x%0D%0A2026-01-01T00:00:00Z%20forged%00%5Cx%7F%C3%A9";
     post.body = "--x--\r\n\r\n";
-    EXPECT_EQ(curl_.post(post, [] { return false; }).failure, HttpFailure::none);
+    EXPECT_EQ(curl_.post(post, std::stop_token{}).failure, HttpFailure::none);
     server.stop();
     EXPECT_NE(
         server.log().find(" POST /x\\x0d\\x0a2026-01-01T00:00:00Z forged\\x00\\x5cx\\x7f\\xc3\\xa9 404 "),
@@ -181,7 +128,7 @@ TEST_F(LoopbackTest, ASilentServerNeitherHangsTheWorkerNorTheShutdown) {
     post.body = "--x--\r\n\r\n";
     post.idleTimeoutMilliseconds = 1000;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(curl_.post(post, [] { return false; }).failure, HttpFailure::receive);
+    EXPECT_EQ(curl_.post(post, std::stop_token{}).failure, HttpFailure::receive);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 
     auto ann = client("a", silent.port());
@@ -264,7 +211,7 @@ TEST_F(LoopbackTest, AnAnswerCutShortIsAFailure) {
         post.body = "--x--\r\n\r\n";
         post.idleTimeoutMilliseconds = 500;
         post.maxAnswerBytes = 20;
-        const HttpAnswer answer = curl_.post(post, [] { return false; });
+        const HttpAnswer answer = curl_.post(post, std::stop_token{});
         EXPECT_EQ(answer.failure, c.failure) << c.reply;
         EXPECT_EQ(answer.body, c.body) << c.reply;
     }
@@ -298,8 +245,8 @@ TEST_F(LoopbackTest, TheWireCarriesTheHeadersAndTheBodyByteForByte) {
     EXPECT_EQ(request.substr(split + 4), ann->makeRequest(boundary, ann->requestText()).body);
 }
 
-TEST_F(LoopbackTest, ConcurrentClientsAreAllServed) {
-    ServerProcess server(databasePath());
+TEST_P(StoreLoopbackTest, ConcurrentClientsAreAllServed) {
+    ServerProcess server(database());
     constexpr int clients = 8;
     std::vector<std::string> answers(clients);
     std::vector<std::thread> threads;
@@ -311,7 +258,7 @@ TEST_F(LoopbackTest, ConcurrentClientsAreAllServed) {
         post.port = static_cast<std::uint16_t>(server.port());
         threads.emplace_back([this, post, &answers, i] {
             CurlHttpClient client;
-            answers[static_cast<std::size_t>(i)] = client.post(post, [] { return false; }).body;
+            answers[static_cast<std::size_t>(i)] = client.post(post, std::stop_token{}).body;
         });
     }
     for (auto& thread : threads) {
@@ -329,26 +276,65 @@ TEST_F(LoopbackTest, ConcurrentClientsAreAllServed) {
     EXPECT_EQ(last->globalTable().entries(1)[7]->score, 100);
 }
 
-// The stop ends a transfer the server would never finish; the latency (a few milliseconds here)
-// is printed, and the bound is only a watchdog far below the 30 s the transfer would wait.
-TEST_F(LoopbackTest, AStopRequestEndsATransferInProgress) {
-    RawServer silent("", RawServer::Ending::hang);
-    HttpPost post;
-    post.host = "127.0.0.1";
-    post.port = static_cast<std::uint16_t>(silent.port());
-    post.path = "/hiscore/hs_sync.php";
-    post.body = "--x--\r\n\r\n";
-    std::atomic<std::int64_t> stopAt{0};
-    std::thread stopper([&stopAt] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        stopAt = std::chrono::steady_clock::now().time_since_epoch().count();
-    });
-    const HttpAnswer answer = curl_.post(post, [&stopAt] { return stopAt != 0; });
-    const auto returned = std::chrono::steady_clock::now().time_since_epoch().count();
-    stopper.join();
-    EXPECT_EQ(answer.failure, HttpFailure::stopped);
-    const auto latency = std::chrono::steady_clock::duration(returned - stopAt.load());
-    EXPECT_LT(latency, std::chrono::seconds(5));
-    std::cout << "stop latency: " << std::chrono::duration_cast<std::chrono::microseconds>(latency).count()
-              << " us\n";
+// A stop wakes the transfer's wait at once, whenever it lands: before the post, while the server
+// is silent, or while it trickles an answer out. The moments are not multiples of any poll
+// period. The bound is a watchdog far below the 30 s the transfer would wait; the latencies are
+// printed (min / median / max over all stops).
+TEST_F(LoopbackTest, AStopEndsATransferAtOnceWheneverItLands) {
+    struct Server {
+        std::string reply;
+        RawServer::Ending ending;
+    };
+    const std::vector<Server> servers = {
+        {"", RawServer::Ending::hang},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n<ServerAnswer>" + std::string(4000, ' '),
+         RawServer::Ending::trickle},
+    };
+    std::mt19937 generator(20261218);
+    std::uniform_int_distribution<int> moment(1, 173);
+    std::vector<std::chrono::steady_clock::duration> latencies;
+    for (const Server& server : servers) {
+        RawServer raw(server.reply, server.ending);
+        HttpPost post;
+        post.host = "127.0.0.1";
+        post.port = static_cast<std::uint16_t>(raw.port());
+        post.path = "/hiscore/hs_sync.php";
+        post.body = "--x--\r\n\r\n";
+        // 0 stops before the post starts; the rest land at odd moments in microseconds.
+        std::vector<int> delays = {0, 3'100, 17'300, 49'900, 50'100, 77'700, 101'300};
+        while (delays.size() < 14) {
+            delays.push_back(moment(generator) * 1000 + moment(generator));
+        }
+        for (const int delay : delays) {
+            std::stop_source stop;
+            std::atomic<std::int64_t> stoppedAt{0};
+            auto requestStop = [&] {
+                stoppedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+                stop.request_stop();
+            };
+            if (delay == 0) {
+                requestStop();
+            }
+            std::thread stopper([&] {
+                if (delay != 0) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+                    requestStop();
+                }
+            });
+            const HttpAnswer answer = curl_.post(post, stop.get_token());
+            const auto returned = std::chrono::steady_clock::now().time_since_epoch().count();
+            stopper.join();
+            EXPECT_EQ(answer.failure, HttpFailure::stopped) << delay;
+            const std::chrono::steady_clock::duration latency(returned - stoppedAt.load());
+            EXPECT_LT(latency, std::chrono::seconds(2)) << delay;
+            latencies.push_back(latency);
+        }
+    }
+    std::sort(latencies.begin(), latencies.end());
+    auto micro = [](std::chrono::steady_clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+    };
+    std::cout << "stop latency over " << latencies.size() << " stops: min " << micro(latencies.front())
+              << " us, median " << micro(latencies[latencies.size() / 2]) << " us, max "
+              << micro(latencies.back()) << " us\n";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -14,9 +15,10 @@
 // request it read.
 class RawServer {
 public:
-    // What happens to a connection after the reply: closed, kept open without another byte, or
-    // broken off with a reset.
-    enum class Ending { close, hang, reset };
+    // What happens to a connection after the reply: closed, kept open without another byte,
+    // broken off with a reset, or the reply trickled out one byte every 20 ms and the connection
+    // then kept open. A kept connection ends when the client closes it.
+    enum class Ending { close, hang, reset, trickle };
 
     explicit RawServer(std::string reply, Ending ending = Ending::close)
         : reply_(std::move(reply)), ending_(ending) {
@@ -48,6 +50,12 @@ private:
     bool readable(int socket) {
         pollfd entry{socket, POLLIN, 0};
         return poll(&entry, 1, 10) > 0;
+    }
+
+    // Waits up to 10 ms for the client to close its end.
+    bool closedByClient(int connection) {
+        char byte = 0;
+        return readable(connection) && recv(connection, &byte, 1, MSG_DONTWAIT) <= 0;
     }
 
     void serve() {
@@ -85,15 +93,20 @@ private:
             std::lock_guard guard(lock_);
             request_ = request;
         }
-        for (std::size_t sent = 0; sent < reply_.size();) {
-            const ssize_t put = send(connection, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
+        const std::size_t step = ending_ == Ending::trickle ? 1 : reply_.size();
+        for (std::size_t sent = 0; sent < reply_.size() && !stop_;) {
+            const ssize_t put =
+                send(connection, reply_.data() + sent, std::min(step, reply_.size() - sent), MSG_NOSIGNAL);
             if (put <= 0) {
                 break;
             }
             sent += static_cast<std::size_t>(put);
+            if (ending_ == Ending::trickle) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         }
-        while (ending_ == Ending::hang && !stop_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while ((ending_ == Ending::hang || ending_ == Ending::trickle) && !stop_ &&
+               !closedByClient(connection)) {
         }
         if (ending_ == Ending::reset) {
             // Gives the client time to take the reply before a zero linger turns the close into a reset.

@@ -1,6 +1,7 @@
 #pragma once
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -13,7 +14,8 @@ extern char** environ;
 // as long as this object lives.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::string& database) {
+    // Extra words are passed on as options, after the port and the database.
+    explicit ServerProcess(const std::string& database, const std::vector<std::string>& options = {}) {
         int output[2];
         if (pipe(output) != 0) {
             return;
@@ -23,6 +25,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, output[0]);
         std::vector<std::string> words = {GRIDBLOOM_HISCORED, "--port", "0", "--database", database};
+        words.insert(words.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (auto& word : words) {
             argv.push_back(word.data());
@@ -34,7 +37,7 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         close(output[1]);
         output_ = fdopen(output[0], "r");
-        // The first line names the address: "gridbloom-hiscored listening on 127.0.0.1:PORT".
+        // The first line names the address: "TIME gridbloom-hiscored listening on 127.0.0.1:PORT".
         char line[256] = {};
         if (output_ && std::fgets(line, sizeof line, output_)) {
             const std::string text = line;
@@ -70,6 +73,15 @@ public:
     }
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
+    // Ends the server at once, as a crash would, and waits for it.
+    void kill9() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+            pid_ = -1;
+        }
+    }
     // What the server wrote after its first line, once it has stopped.
     const std::string& log() const { return log_; }
 
@@ -80,3 +92,53 @@ private:
     std::FILE* output_ = nullptr;
     std::string log_;
 };
+
+// What a run of the server binary to its end printed, and its exit status.
+struct ServerRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the server binary with the options to its end (killed after ten seconds, so no test hangs);
+// its output passes through files in the current folder.
+inline ServerRun runServer(const std::vector<std::string>& options) {
+    std::vector<std::string> words = {GRIDBLOOM_HISCORED};
+    words.insert(words.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "run.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "run.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ServerRun run;
+    pid_t pid = -1;
+    if (posix_spawn(&pid, GRIDBLOOM_HISCORED, &actions, nullptr, argv.data(), environ) == 0) {
+        int waited = 0;
+        while (waitpid(pid, &run.status, WNOHANG) == 0) {
+            if (++waited == 1000) {
+                kill(pid, SIGKILL);
+            }
+            usleep(10000);
+        }
+        run.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    auto slurp = [](const char* path) {
+        std::string text;
+        if (std::FILE* file = std::fopen(path, "rb")) {
+            char buffer[4096];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+                text.append(buffer, got);
+            }
+            std::fclose(file);
+        }
+        return text;
+    };
+    run.out = slurp("run.out");
+    run.err = slurp("run.err");
+    return run;
+}

@@ -1,16 +1,29 @@
 #include "SyncService.h"
 #include "HiScoreStore.h"
+#include "StoreDatabase.h"
 #include "hiscores/HiScoreFolder.h"
 #include <vector>
 
-// The server's checks and bookkeeping, without HTTP: request texts made by the game's own code.
-class SyncServiceTest : public HiScoreFolder {
+// The server's checks and bookkeeping, without HTTP, on each store: request texts made by the
+// game's own code.
+class SyncServiceTest : public HiScoreFolder, public testing::WithParamInterface<StoreKind> {
 protected:
     void SetUp() override {
         HiScoreFolder::SetUp();
-        store_ = std::make_unique<HiScoreStore>((folder_ / "store.sqlite").string());
-        service_ = std::make_unique<SyncService>(*store_);
+        const std::string database = newDatabase(GetParam(), folder_, "store");
+        ASSERT_FALSE(database.empty());
+        store_ = HiScoreStore::open(database, 2);
+        service_ = std::make_unique<Service>(*store_, newClientsPerHour);
     }
+
+    static constexpr std::size_t newClientsPerHour = 50;
+
+    // The service with the address of every request.
+    class Service : public SyncService {
+    public:
+        using SyncService::SyncService;
+        Outcome handle(const std::string& text) { return SyncService::handle(text, "192.0.2.1"); }
+    };
 
     // A request from a client whose local table 0 holds these records.
     std::string requestWith(const std::vector<std::pair<std::int32_t, std::string>>& entries,
@@ -44,10 +57,13 @@ protected:
     }
 
     std::unique_ptr<HiScoreStore> store_;
-    std::unique_ptr<SyncService> service_;
+    std::unique_ptr<Service> service_;
 };
 
-TEST_F(SyncServiceTest, RegistersANewClientAndAnswersInTheGamesDialect) {
+INSTANTIATE_TEST_SUITE_P(Stores, SyncServiceTest, testing::Values(StoreKind::sqlite, StoreKind::postgresql),
+                         storeName);
+
+TEST_P(SyncServiceTest, RegistersANewClientAndAnswersInTheGamesDialect) {
     const std::string answer = service_->handle(requestWith({{500, "Ann"}, {300, "Ann"}})).answer;
     const std::string identity = between(answer, "<ServerAnswer client_guid=\"", "\"");
     EXPECT_EQ(identity.size(), 32u);
@@ -71,7 +87,7 @@ TEST_F(SyncServiceTest, RegistersANewClientAndAnswersInTheGamesDialect) {
     EXPECT_NE(other.find("<Record your=\"FALSE\" guid=\"1\" score=\"500\""), std::string::npos);
 }
 
-TEST_F(SyncServiceTest, RefusedRequestsChangeNothing) {
+TEST_P(SyncServiceTest, RefusedRequestsChangeNothing) {
     const std::string valid = requestWith({{500, "Ann"}});
     auto edited = [&](const std::string& from, const std::string& to) {
         std::string text = valid;
@@ -97,6 +113,19 @@ TEST_F(SyncServiceTest, RefusedRequestsChangeNothing) {
         {edited("email=\"\"", "email=\"a\nb\""), "MALFORMED REQUEST"},
         {edited("country=\"\"", "country=\"\t\""), "MALFORMED REQUEST"},
         {edited("extended_info=\"\"", "extended_info=\"\r\""), "MALFORMED REQUEST"},
+        {edited("score=\"500\"", "score=\"12abc\""), "MALFORMED REQUEST"},
+        {edited("score=\"500\"", "score=\"99999999999\""), "MALFORMED REQUEST"},
+        {edited("score=\"500\"", "score=\"+500\""), "MALFORMED REQUEST"},
+        {edited("score=\"500\"", "score=\" 500\""), "MALFORMED REQUEST"},
+        {edited("score=\"500\"", "score=\"\""), "MALFORMED REQUEST"},
+        {edited("mode=\"0\" name=\"Ann\"", "mode=\"0x\" name=\"Ann\""), "MALFORMED REQUEST"},
+        {edited("guid=\"0\" score=\"500\"", "guid=\"-\" score=\"500\""), "MALFORMED REQUEST"},
+        {edited("your=\"FALSE\" guid=\"0\" score=\"500\"", "your=\"yes\" guid=\"0\" score=\"500\""),
+         "MALFORMED REQUEST"},
+        {edited("name=\"Ann\"", "name=\"Ann\" colour=\"red\""), "MALFORMED REQUEST"},
+        {edited("name=\"Ann\"", "name=\"A\x7fnn\""), "MALFORMED REQUEST"},
+        {edited("product_id=\"2\"", "product_id=\"2x\""), "UNKNOWN PRODUCT"},
+        {edited("num_modes=\"3\"", "num_modes=\"3\" extra=\"1\""), "MALFORMED REQUEST"},
         {edited("<HiScore", "<Other"), "MALFORMED REQUEST"},
         {edited("<Record", "<Unknown a=\"1\"/>\r\n<Record"), "MALFORMED REQUEST"},
         {"", "MALFORMED REQUEST"},
@@ -110,7 +139,7 @@ TEST_F(SyncServiceTest, RefusedRequestsChangeNothing) {
     EXPECT_EQ(between(answer, "<Top100>\r\n", "</Top100>"), "");
 }
 
-TEST_F(SyncServiceTest, OutsideTextIsStoredAsDataNotAsSql) {
+TEST_P(SyncServiceTest, OutsideTextIsStoredAsDataNotAsSql) {
     const std::string name = "x'); DROP TABLE entries; --";
     service_->handle(requestWith({{400, name}}));
     const std::string answer = service_->handle(requestWith({})).answer;
@@ -118,7 +147,7 @@ TEST_F(SyncServiceTest, OutsideTextIsStoredAsDataNotAsSql) {
     EXPECT_EQ(store_->top(0, 10).size(), 1u);
 }
 
-TEST_F(SyncServiceTest, KnownClientsKeepTheirIdentityAndUnknownOnesGetAFreshOne) {
+TEST_P(SyncServiceTest, KnownClientsKeepTheirIdentityAndUnknownOnesGetAFreshOne) {
     const std::string first = service_->handle(requestWith({{500, "Ann"}})).answer;
     const std::string identity = between(first, "client_guid=\"", "\"");
     const std::string again =
@@ -134,7 +163,7 @@ TEST_F(SyncServiceTest, KnownClientsKeepTheirIdentityAndUnknownOnesGetAFreshOne)
     EXPECT_EQ(assigned.size(), 32u);
 }
 
-TEST_F(SyncServiceTest, EachClientKeepsItsBestTenPerMode) {
+TEST_P(SyncServiceTest, EachClientKeepsItsBestTenPerMode) {
     std::vector<std::pair<std::int32_t, std::string>> first, second;
     for (int i = 1; i <= 10; ++i) {
         first.push_back({i * 10, "a" + std::to_string(i)});
@@ -146,4 +175,61 @@ TEST_F(SyncServiceTest, EachClientKeepsItsBestTenPerMode) {
     ASSERT_EQ(top.size(), 10u);
     EXPECT_EQ(top.front().record.score, 105);
     EXPECT_EQ(top.back().record.score, 60);
+}
+
+// A client's entries beyond its best ten are not kept, so they are not reported as registered:
+// the game keeps them unregistered instead of showing a place they do not hold.
+TEST_P(SyncServiceTest, OnlyStoredRecordsAreReportedWithTheirPlace) {
+    std::vector<std::pair<std::int32_t, std::string>> ten;
+    for (int i = 1; i <= 10; ++i) {
+        ten.push_back({i * 100, "a" + std::to_string(i)});
+    }
+    const std::string identity = between(service_->handle(requestWith(ten)).answer, "client_guid=\"", "\"");
+    service_->handle(requestWith({{2000, "Bob"}}));
+    const std::string answer = service_
+                                   ->handle(requestWith({{5, "late"}, {1500, "best"}},
+                                                        "<ServerAnswer client_guid=\"" + identity + "\"/>"))
+                                   .answer;
+    EXPECT_EQ(
+        between(answer, "<RegistrationInfo>\r\n", "</RegistrationInfo>"),
+        "<Record your=\"FALSE\" guid=\"2\" score=\"1500\" mode=\"0\" name=\"best\" email=\"\" country=\"\" "
+        "extended_info=\"\"/>\r\n");
+}
+
+// Bytes from 128 up are the game's 8-bit letters: stored and handed back unchanged on every store.
+TEST_P(SyncServiceTest, EightBitNamesAreKeptAsSent) {
+    const std::string name = "J\xf6rg \xe9\xff";
+    const std::string answer = service_->handle(requestWith({{700, name}})).answer;
+    EXPECT_NE(answer.find("<Record your=\"TRUE\" guid=\"1\" score=\"700\" mode=\"0\" name=\"" + name + "\""),
+              std::string::npos)
+        << answer;
+}
+
+// One address gets a bounded number of new identities an hour; known clients are always served.
+TEST_P(SyncServiceTest, NewIdentitiesPerAddressAreLimited) {
+    SyncService limited(*store_, 2);
+    const std::string first = limited.handle(requestWith({{500, "Ann"}}), "192.0.2.7").answer;
+    const std::string identity = between(first, "client_guid=\"", "\"");
+    EXPECT_EQ(identity.size(), 32u);
+    EXPECT_EQ(between(limited.handle(requestWith({}), "192.0.2.7").answer, "client_guid=\"", "\"").size(),
+              32u);
+    EXPECT_EQ(limited.handle(requestWith({{600, "Eve"}}), "192.0.2.7").answer,
+              errorAnswer("TOO MANY NEW CLIENTS"));
+    EXPECT_EQ(limited
+                  .handle(requestWith({}, "<ServerAnswer client_guid=\"0123456789abcdef0123456789abcdef\"/>"),
+                          "192.0.2.7")
+                  .answer,
+              errorAnswer("TOO MANY NEW CLIENTS"))
+        << "an identity the store does not know is a new one";
+    const std::string known =
+        limited
+            .handle(requestWith({{500, "Ann"}}, "<ServerAnswer client_guid=\"" + identity + "\"/>"),
+                    "192.0.2.7")
+            .answer;
+    EXPECT_EQ(between(known, "client_guid=\"", "\""), identity);
+    EXPECT_EQ(between(limited.handle(requestWith({}), "198.51.100.1").answer, "client_guid=\"", "\"").size(),
+              32u);
+    for (const auto& entry : store_->top(0, 10)) {
+        EXPECT_NE(entry.record.name, "Eve");
+    }
 }

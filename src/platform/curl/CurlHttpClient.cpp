@@ -7,6 +7,7 @@
 
 namespace {
 
+// The wait wakes this often only to check the idle bound; a stop wakes it at once.
 constexpr int pollMilliseconds = 50;
 
 struct EasyDeleter {
@@ -41,7 +42,8 @@ std::unique_ptr<CURLU, UrlDeleter> makeUrl(const HttpPost& request) {
     std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
     const std::string port = std::to_string(request.port);
     // Setting the parts one by one keeps a host setting from smuggling in a path or credentials.
-    if (!url || request.host.empty() || curl_url_set(url.get(), CURLUPART_SCHEME, "http", 0) != CURLUE_OK ||
+    if (!url || request.host.empty() ||
+        curl_url_set(url.get(), CURLUPART_SCHEME, request.https ? "https" : "http", 0) != CURLUE_OK ||
         curl_url_set(url.get(), CURLUPART_HOST, request.host.c_str(), 0) != CURLUE_OK ||
         curl_url_set(url.get(), CURLUPART_PORT, port.c_str(), 0) != CURLUE_OK ||
         curl_url_set(url.get(), CURLUPART_PATH, request.path.c_str(), 0) != CURLUE_OK) {
@@ -71,6 +73,11 @@ HttpFailure failureOf(CURLcode code, CURL* easy) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_URL_MALFORMAT:
+    // No TLS session with a server whose certificate or name does not check out.
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
         return HttpFailure::connect;
     case CURLE_OPERATION_TIMEDOUT: {
         curl_off_t connected = 0;
@@ -110,9 +117,18 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-void configure(CURL* easy, CURLU* url, curl_slist* headers, const HttpPost& request, Received& received) {
+void configure(CURL* easy, CURLU* url, curl_slist* headers, const HttpPost& request, Received& received,
+               const std::string& authorityFile) {
     curl_easy_setopt(easy, CURLOPT_CURLU, url);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.https ? "https" : "http");
+    if (request.https) {
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!authorityFile.empty()) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, authorityFile.c_str());
+            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        }
+    }
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -127,12 +143,12 @@ void configure(CURL* easy, CURLU* url, curl_slist* headers, const HttpPost& requ
 
 } // namespace
 
-CurlHttpClient::CurlHttpClient() {
+CurlHttpClient::CurlHttpClient(std::string authorityFile) : authorityFile_(std::move(authorityFile)) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-HttpAnswer CurlHttpClient::post(const HttpPost& request, const std::function<bool()>& stopRequested) {
+HttpAnswer CurlHttpClient::post(const HttpPost& request, std::stop_token stop) {
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     auto headers = makeHeaders(request);
@@ -145,24 +161,26 @@ HttpAnswer CurlHttpClient::post(const HttpPost& request, const std::function<boo
     }
     Received received;
     received.limit = request.maxAnswerBytes;
-    configure(easy.get(), url.get(), headers.get(), request, received);
+    configure(easy.get(), url.get(), headers.get(), request, received, authorityFile_);
     if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) {
         return {HttpFailure::open, {}};
     }
+    // Declared after the multi handle, so it is gone (and a running wake has returned) before
+    // the handle is cleaned up. A stop requested already runs the wake here, at once.
+    const std::stop_callback wake(stop, [&multi] { curl_multi_wakeup(multi.get()); });
     Progress progress;
     int running = 1;
-    bool stopped = false;
     bool idle = false;
-    while (running > 0 && !stopped && !idle) {
+    while (running > 0 && !stop.stop_requested() && !idle) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
             break;
         }
-        stopped = stopRequested();
         idle = progress.idleFor(easy.get()) > std::chrono::milliseconds(request.idleTimeoutMilliseconds);
-        if (running > 0 && !stopped && !idle) {
+        if (running > 0 && !idle) {
             curl_multi_poll(multi.get(), nullptr, 0, pollMilliseconds, nullptr);
         }
     }
+    const bool stopped = stop.stop_requested();
     CURLcode code = idle ? CURLE_OPERATION_TIMEDOUT : CURLE_RECV_ERROR;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {

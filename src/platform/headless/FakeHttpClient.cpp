@@ -1,6 +1,4 @@
 #include "platform/headless/FakeHttpClient.h"
-#include <chrono>
-#include <thread>
 
 void FakeHttpClient::setAnswer(HttpAnswer answer) {
     std::lock_guard guard(lock_);
@@ -8,26 +6,26 @@ void FakeHttpClient::setAnswer(HttpAnswer answer) {
 }
 
 void FakeHttpClient::hold() {
+    std::lock_guard guard(lock_);
     held_ = true;
 }
 
 void FakeHttpClient::release() {
-    held_ = false;
-}
-
-HttpAnswer FakeHttpClient::post(const HttpPost& request, const std::function<bool()>& stopRequested) {
     {
         std::lock_guard guard(lock_);
-        requests_.push_back(request);
+        held_ = false;
     }
+    released_.notify_all();
+}
+
+HttpAnswer FakeHttpClient::post(const HttpPost& request, std::stop_token stop) {
+    std::unique_lock guard(lock_);
+    requests_.push_back(request);
     ++started_;
-    while (held_) {
-        if (stopRequested()) {
-            return {HttpFailure::stopped, {}};
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Wakes on release() and, through the token's own callback, on a stop request.
+    if (!released_.wait(guard, stop, [this] { return !held_; })) {
+        return {HttpFailure::stopped, {}};
     }
-    std::lock_guard guard(lock_);
     return answer_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/HttpClient.h"
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -10,11 +11,12 @@ class FakeHttpClient : public HttpClient {
 public:
     // Answers every post with the body (or the failure) from now on.
     void setAnswer(HttpAnswer answer);
-    // While held, a post waits (watching its stop request) until release() or stop.
+    // While held, a post waits until release(), or until its stop is requested: then it returns
+    // HttpFailure::stopped at once, as the real clients do.
     void hold();
     void release();
 
-    HttpAnswer post(const HttpPost& request, const std::function<bool()>& stopRequested) override;
+    HttpAnswer post(const HttpPost& request, std::stop_token stop) override;
 
     std::vector<HttpPost> requests() const;
     // Posts that have started, including one still held.
@@ -22,8 +24,9 @@ public:
 
 private:
     mutable std::mutex lock_;
+    std::condition_variable_any released_;
     HttpAnswer answer_;
     std::vector<HttpPost> requests_;
-    std::atomic<bool> held_{false};
+    bool held_ = false;
     std::atomic<int> started_{0};
 };

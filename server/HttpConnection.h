@@ -1,0 +1,52 @@
+#pragma once
+#include "ConnectionLimiter.h"
+#include "HttpSettings.h"
+#include <array>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+class RequestLog;
+class SyncService;
+
+// One client connection: one request read within the deadline, one answer, then closed. Its
+// handlers run on the connection's own strand, so the deadline and the transfer never race.
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+public:
+    // The request is handled on the workers, so that no thread that moves bytes waits for the store.
+    HttpConnection(boost::asio::ip::tcp::socket socket, std::unique_ptr<ConnectionLimiter::Ticket> ticket,
+                   const HttpSettings& settings, SyncService& service, boost::asio::thread_pool& workers,
+                   RequestLog& log);
+
+    void start();
+
+private:
+    void onRead(boost::beast::error_code error);
+    void answer(boost::beast::http::status status, std::string body, const std::string& summary);
+    void onWritten();
+    void drain();
+    void closeNow();
+    std::string clientAddress() const;
+    void logRequest(int status, const std::string& summary);
+
+    boost::asio::ip::tcp::socket socket_;
+    std::unique_ptr<ConnectionLimiter::Ticket> ticket_;
+    const HttpSettings& settings_;
+    SyncService& service_;
+    boost::asio::thread_pool& workers_;
+    RequestLog& log_;
+    std::string peer_;
+    boost::asio::steady_timer deadline_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    boost::beast::http::response<boost::beast::http::string_body> response_;
+    std::array<char, 512> drained_{};
+    bool closed_ = false;
+};

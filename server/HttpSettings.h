@@ -1,0 +1,19 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+// The limits the HTTP side serves under.
+struct HttpSettings {
+    std::size_t maxRequestBytes = 65536;
+    std::size_t maxHeaderBytes = 8192;
+    // Headers and body must have arrived within this time of the connection's start, at whatever
+    // pace; the answer then has as long again to be taken.
+    std::chrono::milliseconds requestTimeout{10000};
+    // Threads that check requests and wait for the store, apart from the threads that move bytes.
+    std::size_t workers = 8;
+    std::size_t maxConnections = 4096;
+    std::size_t maxConnectionsPerAddress = 32;
+    // A proxy whose "X-Forwarded-For" names the client: logged and limited by that address.
+    std::string trustedProxy;
+};

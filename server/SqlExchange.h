@@ -1,0 +1,35 @@
+#pragma once
+#include "HiScoreStore.h"
+#include "SqlConnection.h"
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// The store's operations as statements on one connection, the same for every SQL database.
+// The store's operations as statements on a connection, the same for every SQL database. An
+// exchange goes in steps: find the sent records kept already (a read), write when something is
+// new, and read the places of the answer; each step may run on a connection of its own.
+class SqlExchange {
+public:
+    // Rows of the sent records the store holds, by their index in the records.
+    using Rows = std::map<std::size_t, std::int64_t>;
+
+    static Rows findKept(SqlConnection& connection, const std::string& client, bool newClient,
+                         const std::vector<HiScoreRecord>& records);
+    // False when the client is known and sends nothing new: then the exchange only reads.
+    static bool needsWrite(bool newClient, const std::vector<HiScoreRecord>& records, const Rows& rows);
+    // Adds the client and the records not kept yet, trims the client's modes to their best
+    // maxLength, keeps the counts and moves the top generation when a top list changes; rows gains
+    // the new records' rows and loses the trimmed ones. With ownTransaction the writes are one
+    // transaction; without, the caller holds one.
+    static void write(SqlConnection& connection, const std::string& client, bool newClient,
+                      const std::vector<HiScoreRecord>& records, std::int32_t maxLength, Rows& rows,
+                      bool ownTransaction);
+    // The registered records with their places, and the top generation.
+    static HiScoreStore::Exchange answer(SqlConnection& connection, const std::vector<HiScoreRecord>& records,
+                                         const Rows& rows);
+    static std::vector<HiScoreStore::Entry> top(SqlConnection& connection, std::int32_t mode,
+                                                std::int32_t count);
+    static std::int64_t generation(SqlConnection& connection);
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <cstddef>
+
+// The store's statements, the same text for SQLite and PostgreSQL (parameters as ?N; the
+// PostgreSQL connection writes them as $N). Each is prepared once per connection.
+enum class StoreSql : std::size_t {
+    clientExists,
+    addClient,
+    findEntry,
+    clientEntries,
+    insertEntry,
+    trimMode,
+    countRank,
+    place,
+    top,
+    nthBest,
+    generation,
+    bumpGeneration,
+};
+
+constexpr std::size_t storeSqlCount = static_cast<std::size_t>(StoreSql::bumpGeneration) + 1;
+
+// Fills the bucket counts from the entries, for a database made before they were kept. Run in the
+// transaction that creates the schema, when meta has no "rank_counts" row; it adds that row.
+extern const char* const rankCountsUpgrade;
+
+// The text of every statement, indexed by StoreSql.
+const std::array<const char*, storeSqlCount>& storeSqlTexts();

@@ -1,0 +1,31 @@
+#pragma once
+#include "HiScoreStore.h"
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The global top lists of every mode, held in memory and read again from the store only when its
+// top generation has moved past the one they were read at.
+class TopListCache {
+public:
+    struct Lists {
+        std::int64_t generation = -1;
+        std::vector<std::vector<HiScoreStore::Entry>> modes;
+    };
+
+    TopListCache(HiScoreStore& store, std::int32_t numModes, std::int32_t count);
+
+    // Lists at least as new as the generation. Reading the store happens outside the lock, so
+    // requests meanwhile keep the lists they had.
+    std::shared_ptr<const Lists> atLeast(std::int64_t generation);
+
+private:
+    std::shared_ptr<const Lists> read();
+
+    HiScoreStore& store_;
+    std::int32_t numModes_;
+    std::int32_t count_;
+    std::mutex lock_;
+    std::shared_ptr<const Lists> lists_;
+};
