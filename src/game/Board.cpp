@@ -267,6 +267,14 @@ void Board::updateTiles(float dt) {
     }
 }
 
+void Board::updateTurningTiles(float dt) {
+    for (const std::unique_ptr<Tile>& tile : grid_) {
+        if (tile->turning()) {
+            tile->update(dt);
+        }
+    }
+}
+
 Board::Cell Board::neighbour(Cell cell, std::int32_t side) const {
     // Steps along left, up, right, down.
     static constexpr std::array<std::int32_t, sideCount> columnStep = {-1, 0, 1, 0};

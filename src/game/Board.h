@@ -50,6 +50,8 @@ public:
     LevelScore score() const;
     // Every tile updates (turning tiles advance), row by row.
     void updateTiles(float dt);
+    // Only the tiles in a turn advance; the others stay as they are.
+    void updateTurningTiles(float dt);
     // Counts a press on a tile; the turn itself is the tile's business.
     void countRotation() { ++rotationsMade_; }
 

@@ -64,6 +64,9 @@ int EngineBlossom::readChild(XmlReader& reader, const std::string& name) {
 
 void EngineBlossom::update(float dt) {
     layout().update(dt);
+    // A tile still in a turn when the last one connected the level finishes it, rather than
+    // staying half turned under the tally; the level is over, so it is not flooded again.
+    engine().board().updateTurningTiles(dt);
     if (transfer() || tallyDone_) {
         return;
     }

@@ -55,6 +55,30 @@ TEST_F(EngineBlossomTest, TheTallyMovesFiveHundredPointsAFrameLayoutRotationTime
     EXPECT_NE(top<EngineBlossomHS>(), nullptr);
 }
 
+TEST_F(EngineBlossomTest, ATileInATurnFinishesItUnderTheTally) {
+    startGame(Mode::Easy);
+    Tile* turning = nullptr;
+    for (std::int32_t row = 0; row < Board::size && !turning; ++row) {
+        for (std::int32_t column = 0; column < Board::size && !turning; ++column) {
+            if (board().tile(column, row).kind() != TileKind::none) {
+                turning = &board().tile(column, row);
+            }
+        }
+    }
+    ASSERT_NE(turning, nullptr);
+    const std::int32_t before = turning->orientation();
+    turning->rotate(true);
+    setLowestLocal(0, 1000000);
+    showTally(1000, 0, 0);
+    ASSERT_TRUE(turning->turning());
+    for (int frame = 0; frame < 50 && turning->turning(); ++frame) {
+        update(0.02f);
+    }
+    EXPECT_FALSE(turning->turning());
+    EXPECT_NE(turning->orientation(), before);
+    EXPECT_EQ(engine().screenCount(), 1u);
+}
+
 TEST_F(EngineBlossomTest, OnlyATotalAboveTheLowestLocalScoreOpensTheNameEntry) {
     const struct {
         std::int32_t lowest;
