@@ -18,6 +18,8 @@ constexpr int centrePan = 128;
 GameApp::GameApp(Application& application, Platform& platform, FrontEnd& frontEnd)
     : application_(application), platform_(platform), frontEnd_(frontEnd),
       soundPlayer_(std::make_unique<SoundPlayer>()) {
+    preferences_.load();
+    platform_.window->setClientSize(preferences_.windowSize);
     // Held for the whole run so that turning tiles never waits for a load.
     turnLeft_ = "turn_l";
     turnRight_ = "turn_r";
@@ -26,6 +28,8 @@ GameApp::GameApp(Application& application, Platform& platform, FrontEnd& frontEn
 
 GameApp::~GameApp() {
     state_.reset();
+    preferences_.windowSize = platform_.window->clientSize();
+    preferences_.save();
     PreloadCache::instance().clear();
     music_.reset();
     soundPlayer_.reset();
@@ -66,12 +70,12 @@ void GameApp::playMusic(const std::string& name) {
     if (music_) {
         music_->setLooping(true);
         music_->play();
-        music_->setVolume(volume_);
+        music_->setVolume(preferences_.volume);
     }
 }
 
 void GameApp::playSound(const std::string& name) {
-    soundPlayer_->play(name, volume_, centrePan);
+    soundPlayer_->play(name, preferences_.volume, centrePan);
 }
 
 void GameApp::showMessage(const std::string& text) {
@@ -137,8 +141,9 @@ void GameApp::mouseReleased(Point point, const std::string& button) {
 void GameApp::keyPressed(const std::string& key) {
     // The minus key types in a text field; there neither it nor its neighbours change the volume.
     if ((key == "Add" || key == "Subtract") && !state_->takesText()) {
-        volume_ = std::clamp(volume_ + (key == "Add" ? volumeStep : -volumeStep), 0, 100);
-        showMessage("MUSIC VOLUME: " + std::to_string(volume_) + "%");
+        const int step = key == "Add" ? volumeStep : -volumeStep;
+        preferences_.volume = std::clamp(preferences_.volume + step, 0, Preferences::loudest);
+        showMessage("MUSIC VOLUME: " + std::to_string(preferences_.volume) + "%");
     }
     applyVolume();
     handle([&](State& state) { state.keyPressed(key); });
@@ -150,6 +155,6 @@ void GameApp::charTyped(char character) {
 
 void GameApp::applyVolume() {
     if (music_) {
-        music_->setVolume(volume_);
+        music_->setVolume(preferences_.volume);
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "application/Preferences.h"
 #include "audio/Sample.h"
 #include "base/Point.h"
 #include "input/KeyListener.h"
@@ -62,7 +63,9 @@ public:
     void keyPressed(const std::string& key) override;
     void charTyped(char character) override;
 
-    int volume() const { return volume_; }
+    int volume() const { return preferences_.volume; }
+    // What the player keeps from one game to the next; saved when the game ends.
+    Preferences& preferences() { return preferences_; }
     State& state() { return *state_; }
     const std::string& musicName() const { return musicName_; }
     bool musicPlaying() const { return music_ != nullptr; }
@@ -91,7 +94,7 @@ private:
     std::string message_;
     float messageAge_ = 0.0f;
     FontHandle messageFont_{"comic_small"};
-    int volume_ = 60;
+    Preferences preferences_;
     Point cursorPosition_;
     AnimationPlayer cursor_{"cursor"};
     std::unique_ptr<State> state_;

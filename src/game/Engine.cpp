@@ -18,6 +18,9 @@
 #include <utility>
 
 Engine::Engine(GameApp& game, Mode mode) : game_(game), mode_(mode) {
+    // The speed and the backgrounds are the player's, kept from his last game.
+    Tile::rotationSpeed = game.preferences().rotationSpeed;
+    showBackground_ = game.preferences().backgroundAnimations;
     XmlReader::load("Engine.xml", *this);
     push(std::make_unique<EnginePlaying>(*this));
     board_ = std::make_unique<Board>(*this, mode, Random::process());
@@ -31,6 +34,8 @@ Engine::Engine(GameApp& game, Mode mode) : game_(game), mode_(mode) {
 }
 
 Engine::~Engine() {
+    game_.preferences().rotationSpeed = Tile::rotationSpeed;
+    game_.preferences().backgroundAnimations = showBackground_;
     tileViews_.clear();
     board_.reset();
     for (std::unique_ptr<BackGroundAnimation>& background : backgrounds_) {

@@ -2,7 +2,8 @@
 #include "platform/WindowEvent.h"
 #include <string>
 
-// The game's one window with a fixed 640 x 480 client area.
+// The game's one window. Its client area starts at 640 x 480 and may be resized by the player;
+// the picture scales into it with its shape kept.
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -13,4 +14,9 @@ public:
     virtual bool pollEvent(WindowEvent& event) = 0;
     // Shows or hides the system pointer over the client area.
     virtual void showSystemCursor(bool shown) = 0;
+    // The client area's size as a window (in full screen, the size it returns to); 640 x 480
+    // when no window is open.
+    virtual Point clientSize() const = 0;
+    // Resizes the window's client area; nothing when no window is open.
+    virtual void setClientSize(Point size) = 0;
 };

@@ -183,6 +183,12 @@ void ScreenFiles::frontEnd() {
 
 void ScreenFiles::settings() {
     data_.writeText("config", "DDRenderer2D.xml", empty("DDRenderer2D", {{"windowed", "TRUE"}}));
+    // The player's preferences start from these; the game keeps his own in his settings.
+    data_.writeText("config", "Preferences.xml",
+                    empty("Preferences", {{"music.volume", "60"},
+                                          {"rotation.speed", "1"},
+                                          {"background.animations", "TRUE"},
+                                          {"window.size", "640 480"}}));
     data_.writeText("config", "HiScoreSync.xml",
                     empty("HiScoreSync", {{"server.host", "127.0.0.1"}, {"server.port", "8080"}}));
 }

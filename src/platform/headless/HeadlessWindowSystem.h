@@ -10,6 +10,8 @@ public:
     bool open(const std::string& caption) override;
     bool pollEvent(WindowEvent& event) override;
     void showSystemCursor(bool shown) override;
+    Point clientSize() const override { return size_; }
+    void setClientSize(Point size) override { size_ = size; }
 
     void queue(const WindowEvent& event) { events_.push_back(event); }
     bool isOpen() const { return open_; }
@@ -21,5 +23,6 @@ private:
     bool open_ = false;
     bool cursorShown_ = true;
     std::string caption_;
+    Point size_{640, 480};
     std::deque<WindowEvent> events_;
 };

@@ -25,10 +25,11 @@ bool SdlWindowSystem::open(const std::string& caption) {
         return false;
     }
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                               clientHeight, SDL_WINDOW_SHOWN);
+                               clientHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, clientWidth / 2, clientHeight / 2);
     // The game computes typed characters itself from key codes and modifiers.
     SDL_StopTextInput();
     return true;
@@ -58,6 +59,27 @@ bool SdlWindowSystem::pollEvent(WindowEvent& event) {
 
 void SdlWindowSystem::showSystemCursor(bool shown) {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+Point SdlWindowSystem::clientSize() const {
+    if (!window_) {
+        return {clientWidth, clientHeight};
+    }
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        return windowedSize_;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {width, height};
+}
+
+void SdlWindowSystem::setClientSize(Point size) {
+    if (window_) {
+        SDL_SetWindowSize(window_, size.x, size.y);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        windowedSize_ = size;
+    }
 }
 
 bool SdlWindowSystem::translate(const SDL_Event& sdl, WindowEvent& event) {
@@ -116,6 +138,12 @@ bool SdlWindowSystem::translateWindow(const SDL_WindowEvent& window, WindowEvent
     case SDL_WINDOWEVENT_RESTORED:
         event.kind = WindowEvent::Kind::Restored;
         return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // Remembered for the next game; the picture follows by itself.
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+            windowedSize_ = {window.data1, window.data2};
+        }
+        return false;
     default:
         return false;
     }

@@ -9,6 +9,8 @@ public:
     bool open(const std::string& caption) override;
     bool pollEvent(WindowEvent& event) override;
     void showSystemCursor(bool shown) override;
+    Point clientSize() const override;
+    void setClientSize(Point size) override;
 
     // The window, or none before a successful open.
     SDL_Window* window() const { return window_; }
@@ -21,5 +23,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     Point lastPointer_;
+    // The size the window had before it went full screen.
+    Point windowedSize_{640, 480};
     bool videoStarted_ = false;
 };

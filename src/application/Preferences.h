@@ -1,0 +1,34 @@
+#pragma once
+#include "base/Point.h"
+#include "io/Serializable.h"
+#include <cstdint>
+#include <string>
+
+// What the player chose and keeps from one game to the next: the volume, the speed tiles turn
+// at, whether the background animations show, and the size of the window. The file
+// "Preferences.xml" in the player's settings, root "Preferences"; values out of their range are
+// brought into it.
+class Preferences : public Serializable {
+public:
+    static constexpr const char* fileName = "Preferences.xml";
+    static constexpr std::int32_t loudest = 100;
+    // A file may set any speed the keys can reach, a little beyond their limits.
+    static constexpr float slowestSpeed = 0.1f;
+    static constexpr float fastestSpeed = 5.2f;
+    // Windows smaller than this would show a picture too small to play on.
+    static constexpr Point smallestWindow{320, 240};
+    static constexpr Point largestWindow{16384, 16384};
+
+    // Reads the file; without it, or without a key, the defaults stay.
+    void load();
+    // Writes the file into the player's settings.
+    void save() const;
+
+    void setAttribute(const std::string& name, const std::string& value) override;
+    int readChild(XmlReader& reader, const std::string& name) override;
+
+    std::int32_t volume = 60;
+    float rotationSpeed = 1.0f;
+    bool backgroundAnimations = true;
+    Point windowSize{640, 480};
+};
