@@ -31,6 +31,14 @@ template <typename References> void collect(const DataElement& element, Referenc
 
 } // namespace
 
+bool isKey(const Colour& colour) {
+    return colour.red == 255 && colour.green == 0 && colour.blue == 255;
+}
+
+int luminance(const Colour& colour) {
+    return (299 * colour.red + 587 * colour.green + 114 * colour.blue) / 1000;
+}
+
 void GameDataFixture::SetUp() {
     if (!std::filesystem::is_directory(gameDir() / "config")) {
         GTEST_SKIP() << "no generated data in " << gameDir();

@@ -1,5 +1,6 @@
 #pragma once
 #include "DataElement.h"
+#include "base/Colour.h"
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,6 +10,11 @@
 #include <vector>
 
 #include "platform/Display.h"
+
+// The colour key: pixels of this colour are never drawn.
+bool isKey(const Colour& colour);
+// Brightness as the eye weighs the three primaries, 0 .. 255.
+int luminance(const Colour& colour);
 
 // The generated game data as the game sees it: the file system searches the install folder's four
 // data folders in the game's order, and the software renderer over a headless display makes the

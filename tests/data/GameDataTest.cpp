@@ -69,10 +69,6 @@ const TileKind tileKinds[] = {
 };
 const char* const orientationNames[] = {"left", "up", "right", "down"};
 
-int luminance(const Colour& c) {
-    return (299 * c.red + 587 * c.green + 114 * c.blue) / 1000;
-}
-
 // Middle pixels of the left, top, right and bottom edges of a 32 x 32 tile.
 constexpr std::array<std::array<std::int32_t, 2>, 4> edgeMiddles = {{{0, 16}, {16, 0}, {31, 16}, {16, 31}}};
 constexpr int conductorAtLeast = 90; // dead copper is ~130, a lit core ~250
