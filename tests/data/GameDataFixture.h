@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,7 +37,8 @@ protected:
         std::set<std::string> animations;
         std::set<std::string> fonts;
         std::set<std::string> sounds;
-        std::set<std::string> texts; // captions and hints drawn with a font
+        // Captions by the fonts they are drawn with, and the hints with the tool-tip font.
+        std::map<std::string, std::set<std::string>> textsByFont;
     };
     References references() const;
 
