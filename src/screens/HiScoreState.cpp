@@ -114,7 +114,7 @@ int HiScoreState::readChild(XmlReader& reader, const std::string& name) {
         return read;
     }
     if (reading_ == Reading::layout) {
-        if (name == "Window") {
+        if (name == "Window" || name == shownGroup()) {
             return reader.readElement(*this);
         }
         if (name == "Button") {
@@ -128,6 +128,10 @@ int HiScoreState::readChild(XmlReader& reader, const std::string& name) {
         }
     }
     return Serializable::readChild(reader, name);
+}
+
+const char* HiScoreState::shownGroup() const {
+    return hasNew_ ? afterGameGroup : fromMenuGroup;
 }
 
 std::optional<std::size_t> HiScoreState::latchIndex(const std::string& action) {

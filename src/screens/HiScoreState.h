@@ -77,6 +77,12 @@ public:
     const std::vector<std::unique_ptr<HiScoreRecord>>& shownList() const;
     Layout& layout() { return *layout_; }
 
+    // Elements of "hiscore.lay" whose widgets exist only when the screen was opened from the menu,
+    // or only after a finished game: "menu" leads back to the menu in the one case and into a new
+    // game in the other, so the button says so in each.
+    static constexpr const char* fromMenuGroup = "FromMenu";
+    static constexpr const char* afterGameGroup = "AfterGame";
+
     static constexpr Point statusPosition{10, 465};
     static constexpr std::int32_t secondLineIndent = 38;
     static constexpr std::int32_t secondLineDrop = 29;
@@ -95,6 +101,8 @@ private:
     enum class Reading { settings, layout };
 
     void readLayout();
+    // The group of "hiscore.lay" read in this screen's case; the other one is skipped.
+    const char* shownGroup() const;
     // Keeps the button as the easy, normal, hard, local or global one, by its action.
     void remember(LockButton& button);
     void latchModeButtons(Mode mode);

@@ -20,8 +20,13 @@ template <typename References> void collect(const DataElement& element, Referenc
             refs.fonts.insert(value);
         } else if (key == "sound" || key == "music") {
             refs.sounds.insert(value);
-        } else if (key == "text" || key == "hint") {
-            refs.texts.insert(value);
+        } else if (key == "hint") {
+            refs.textsByFont["hint"].insert(value);
+        }
+    }
+    if (element.name() == "TextButton") {
+        for (const char* font : {"font_normal", "font_over"}) {
+            refs.textsByFont[element.attribute(font)].insert(element.attribute("text"));
         }
     }
     for (const auto& child : element.children()) {
@@ -30,6 +35,14 @@ template <typename References> void collect(const DataElement& element, Referenc
 }
 
 } // namespace
+
+bool isKey(const Colour& colour) {
+    return colour.red == 255 && colour.green == 0 && colour.blue == 255;
+}
+
+int luminance(const Colour& colour) {
+    return (299 * colour.red + 587 * colour.green + 114 * colour.blue) / 1000;
+}
 
 void GameDataFixture::SetUp() {
     if (!std::filesystem::is_directory(gameDir() / "config")) {

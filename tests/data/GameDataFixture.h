@@ -1,14 +1,21 @@
 #pragma once
 #include "DataElement.h"
+#include "base/Colour.h"
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/Display.h"
+
+// The colour key: pixels of this colour are never drawn.
+bool isKey(const Colour& colour);
+// Brightness as the eye weighs the three primaries, 0 .. 255.
+int luminance(const Colour& colour);
 
 // The generated game data as the game sees it: the file system searches the install folder's four
 // data folders in the game's order, and the software renderer over a headless display makes the
@@ -30,7 +37,8 @@ protected:
         std::set<std::string> animations;
         std::set<std::string> fonts;
         std::set<std::string> sounds;
-        std::set<std::string> texts; // captions and hints drawn with a font
+        // Captions by the fonts they are drawn with, and the hints with the tool-tip font.
+        std::map<std::string, std::set<std::string>> textsByFont;
     };
     References references() const;
 

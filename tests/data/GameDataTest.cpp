@@ -69,8 +69,19 @@ const TileKind tileKinds[] = {
 };
 const char* const orientationNames[] = {"left", "up", "right", "down"};
 
-int luminance(const Colour& c) {
-    return (299 * c.red + 587 * c.green + 114 * c.blue) / 1000;
+// The widgets of a layout, with those of the hiscore screen's groups for the way it was reached.
+std::vector<const DataElement*> widgetsOf(const DataElement& window) {
+    std::vector<const DataElement*> widgets;
+    for (const auto& child : window.children()) {
+        if (child->name() == "FromMenu" || child->name() == "AfterGame") {
+            for (const auto& grouped : child->children()) {
+                widgets.push_back(grouped.get());
+            }
+        } else {
+            widgets.push_back(child.get());
+        }
+    }
+    return widgets;
 }
 
 // Middle pixels of the left, top, right and bottom edges of a 32 x 32 tile.
@@ -184,7 +195,7 @@ TEST_F(GameDataTest, LayoutsHoldTheActionsTheirScreensHandle) {
         ASSERT_NE(root, nullptr) << layout;
         EXPECT_EQ(root->name(), "Window") << layout;
         std::set<std::string> found;
-        for (const auto& button : root->children()) {
+        for (const DataElement* button : widgetsOf(*root)) {
             found.insert(button->attribute("action"));
             const std::string kind =
                 layout == "hiscore" &&
@@ -281,13 +292,15 @@ TEST_F(GameDataTest, EveryFontHasAGlyphForEveryTextItDraws) {
     const References refs = references();
     std::set<std::string> fonts = refs.fonts;
     fonts.insert(std::begin(codeFonts), std::end(codeFonts));
-    std::vector<std::string> texts(std::begin(codeTexts), std::end(codeTexts));
-    texts.insert(texts.end(), refs.texts.begin(), refs.texts.end());
     for (const std::string& name : fonts) {
         ASSERT_TRUE(exists("data", name + ".fnt")) << name;
         FontHandle font(name);
         const FontData& data = *font.resource();
         EXPECT_GT(font.height(), 0) << name;
+        std::vector<std::string> texts(std::begin(codeTexts), std::end(codeTexts));
+        if (const auto drawn = refs.textsByFont.find(name); drawn != refs.textsByFont.end()) {
+            texts.insert(texts.end(), drawn->second.begin(), drawn->second.end());
+        }
         for (const std::string& text : texts) {
             for (char c : text) {
                 const auto code = static_cast<std::uint8_t>(c);

@@ -97,6 +97,33 @@ TEST_F(HiScoreStateTest, ANewHardResultIsInsertedHighlightedAndFollowedByAnother
     EXPECT_EQ(next->engine().mode(), Mode::Hard);
 }
 
+TEST_F(HiScoreStateTest, TheWayOutComesFromTheLayoutsGroupForHowTheScreenWasReached) {
+    writeFile("config/hiscore.lay",
+              "<Window>\n"
+              "<Button rect=\"110 440 80 30\" action=\"synchronize\"/>\n"
+              "<FromMenu>\n<Button rect=\"10 440 80 30\" action=\"menu\"/>\n</FromMenu>\n"
+              "<AfterGame>\n<Button rect=\"10 400 80 30\" action=\"menu\"/>\n</AfterGame>\n"
+              "</Window>\n");
+    struct Case {
+        bool afterGame;
+        std::int32_t shownTop; // of the one "menu" button
+    };
+    for (const Case& c : {Case{false, 440}, Case{true, 400}}) {
+        HiScoreState& screen = c.afterGame ? afterGame("Ann", 5000, Mode::Normal) : fromMenu();
+        ASSERT_EQ(screen.layout().size(), 2u) << c.afterGame;
+        EXPECT_EQ(screen.layout().widget(0).rect().y, 440) << c.afterGame;
+        const Rect way = screen.layout().widget(1).rect();
+        EXPECT_EQ(way.y, c.shownTop) << c.afterGame;
+        click(Point{way.x + way.width / 2, way.y + way.height / 2});
+        if (c.afterGame) {
+            ASSERT_NE(state<GameState>(), nullptr);
+            EXPECT_EQ(state<GameState>()->engine().mode(), Mode::Normal);
+        } else {
+            EXPECT_NE(state<MenuState>(), nullptr);
+        }
+    }
+}
+
 TEST_F(HiScoreStateTest, ModeButtonsLatchLikeRadioButtons) {
     HiScoreState& screen = fromMenu();
     press(screen, "normal");

@@ -14,6 +14,10 @@ int FontMetrics::measure(std::string_view text) const {
     return w;
 }
 
+int FontMetrics::widest() const {
+    return *std::max_element(widths.begin(), widths.end());
+}
+
 void FontMetrics::draw(Picture& target, int left, int top, std::string_view text) const {
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);

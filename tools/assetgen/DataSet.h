@@ -26,6 +26,7 @@ struct FontMetrics {
     std::array<int, 256> y{};
     Picture atlas;
     int measure(std::string_view text) const;
+    int widest() const;
     // Draws as the game does: glyph after glyph, transparent where the atlas holds the key.
     void draw(Picture& target, int left, int top, std::string_view text) const;
 };

@@ -1,6 +1,8 @@
 #include "FontMaker.h"
 
 #include "Canvas.h"
+#include "Geometry.h"
+#include "Painter.h"
 #include "Theme.h"
 
 #include <cmath>
@@ -35,13 +37,14 @@ void FontMaker::generate() {
     make({"hint", fonts_.sans(), 11, kHintText, kHintText, 0, kHintBox});
     make({"hud_digits", fonts_.monoBold(), 20, {200, 255, 150}, kCyan, 1.6, o});
     make({"bonus", fonts_.comic(), 19, {240, 250, 246}, {170, 225, 215}, 1.6, o});
-    make({"menu_normal", fonts_.comic(), 26, kCopperLight, kCopper, 2.0, o});
-    make({"menu_over", fonts_.comic(), 26, {235, 255, 200}, kLime, 2.0, o});
+    make({"menu_normal", fonts_.comic(), 26, kCopperLight, kCopper, 2.0, o, Style::Bullet::bud});
+    make({"menu_over", fonts_.comic(), 26, {235, 255, 200}, kLime, 2.0, o, Style::Bullet::blossom});
     make({"hs_row", fonts_.comic(), 18, kText, {170, 205, 200}, 1.4, o});
     make({"hs_row_sel", fonts_.comic(), 18, {255, 240, 170}, kGold, 1.4, o});
     make({"hs_small", fonts_.sans(), 11, {190, 240, 235}, {150, 220, 215}, 1.0, o});
     make({"hs_small_gray", fonts_.sans(), 11, {128, 146, 150}, {108, 124, 128}, 1.0, o});
-    make({"entry", fonts_.comic(), 19, kText, {180, 235, 220}, 1.5, o});
+    // Small enough for an e-mail address of some 32 characters in a field on the board.
+    make({"entry", fonts_.comic(), 16, kText, {180, 235, 220}, 1.4, o});
 }
 
 void FontMaker::make(const Style& style) {
@@ -79,6 +82,18 @@ void FontMaker::make(const Style& style) {
         metrics.y[static_cast<size_t>(c)] = y;
         x += w;
     }
+    if (style.bullet != Style::Bullet::none) {
+        const int w = geometry::kMenuBulletWidth;
+        if (x + w > kAtlasWidth) {
+            x = 0;
+            y += height;
+        }
+        const auto c = static_cast<unsigned char>(geometry::kMenuBullet);
+        cells.push_back({c, x, y, w});
+        metrics.widths[c] = w;
+        metrics.x[c] = x;
+        metrics.y[c] = y;
+    }
     const int atlasHeight = y + height;
 
     Canvas atlas(kAtlasWidth, atlasHeight);
@@ -89,6 +104,20 @@ void FontMaker::make(const Style& style) {
     std::string fnt = "<FontData font.height=\"" + std::to_string(height) + "\" font.image=\"font_" +
                       style.name + ".bmp\">\n";
     for (const Cell& cell : cells) {
+        const std::string value(1, static_cast<char>(cell.c));
+        fnt += "<Symbol c=\"" + value + "\" p=\"" + std::to_string(cell.x) + " " + std::to_string(cell.y) +
+               "\" w=\"" + std::to_string(cell.w) + "\" i=\"0\"/>\n";
+        if (cell.c == static_cast<unsigned char>(geometry::kMenuBullet)) {
+            const Painter painter(atlas, fonts_);
+            const double cx = cell.x + geometry::kMenuBulletCentre;
+            const double cy = cell.y + height / 2.0;
+            if (style.bullet == Style::Bullet::bud) {
+                painter.bud(cx, cy);
+            } else {
+                painter.blossom(cx, cy, 10);
+            }
+            continue;
+        }
         const char s[2] = {static_cast<char>(cell.c), 0};
         cairo_save(cr);
         cairo_rectangle(cr, cell.x, cell.y, cell.w, height);
@@ -109,9 +138,6 @@ void FontMaker::make(const Style& style) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
         cairo_restore(cr);
-        const std::string value(1, static_cast<char>(cell.c));
-        fnt += "<Symbol c=\"" + value + "\" p=\"" + std::to_string(cell.x) + " " + std::to_string(cell.y) +
-               "\" w=\"" + std::to_string(cell.w) + "\" i=\"0\"/>\n";
     }
     fnt += "</FontData>\n";
     metrics.atlas = atlas.keyed(style.background);

@@ -18,6 +18,8 @@ public:
         Rgb bottom;     // ... and at the baseline
         double outline; // dark outline width in pixels; 0 for none
         Rgb background; // what anti-aliased edges are composited over
+        enum class Bullet { none, bud, blossom };
+        Bullet bullet = Bullet::none; // the menu's bullet glyph, closed or opened
     };
 
     FontMaker(DataSet& data, FontLibrary& fonts) : data_(data), fonts_(fonts) {}

@@ -28,8 +28,12 @@ std::vector<ButtonSpec> afterLevelButtons() {
     return buttons;
 }
 
+Box typingArea(Box field, int widestGlyph, int caretWidth) {
+    return {field.x + kFieldMargin, field.y, field.w - 2 * kFieldMargin - widestGlyph - caretWidth, field.h};
+}
+
 ButtonSpec entryOkButton() {
-    return {"btn_entry_ok", "OK", "ok", "Save your hiscore", {300, 318, 100, 32}};
+    return {"btn_entry_ok", "OK", "ok", "Save your hiscore", {344, 400, 104, 32}};
 }
 
 std::vector<ButtonSpec> confirmButtons() {
@@ -52,11 +56,6 @@ Box menuPlate(int index) {
     return {204, 172 + index * 48, 232, 40};
 }
 
-Box menuCaption(int index) {
-    const Box plate = menuPlate(index);
-    return {plate.x + 50, plate.y, plate.w - 54, plate.h};
-}
-
 std::vector<ButtonSpec> hiscoreLockButtons() {
     return {
         {"btn_hs_easy", "EASY", "easy", "", {494, 72, 132, 30}},
@@ -67,11 +66,20 @@ std::vector<ButtonSpec> hiscoreLockButtons() {
     };
 }
 
+// The hiscore rows are drawn after the buttons, over any tool-tip that reaches left into the
+// table; these tips stay short so that, from the middle of a button, they end right of the scores.
 std::vector<ButtonSpec> hiscoreButtons() {
     return {
-        {"btn_hs_sync", "EXCHANGE", "synchronize", "Exchange hiscores with the server", {494, 288, 132, 30}},
-        {"btn_hs_menu", "DONE", "menu", "Leave the hiscores", {494, 400, 132, 30}},
+        {"btn_hs_sync", "EXCHANGE", "synchronize", "Sync with the server", {494, 288, 132, 30}},
     };
+}
+
+ButtonSpec hiscoreLeave(HiscoreVisit visit) {
+    constexpr Box place{494, 400, 132, 30};
+    if (visit == HiscoreVisit::afterGame) {
+        return {"btn_hs_again", "NEW GAME", "menu", "New game in this mode", place};
+    }
+    return {"btn_hs_menu", "MENU", "menu", "Back to the menu", place};
 }
 
 } // namespace assetgen::geometry

@@ -38,18 +38,26 @@ std::vector<ButtonSpec> playingButtons();
 // The same without "giveup" (the board is solved), moved up to close the gap.
 std::vector<ButtonSpec> afterLevelButtons();
 
-// Overlays drawn over the board.
-inline constexpr Box kBlossomPanel{70, 104, 340, 264};
-inline constexpr Box kCongratulations{90, 118, 300, 36};
-inline constexpr Box kBonusLayout{96, 172, 288, 28};
-inline constexpr Box kBonusRotation{96, 204, 288, 28};
-inline constexpr Box kBonusTime{96, 236, 288, 28};
-inline constexpr Box kTotalScore{96, 284, 288, 36};
+// Overlays drawn over the board. The tally sits at the top of the board and the name entry
+// below it, so the bonuses and the total stay readable while a hiscore is entered.
+inline constexpr Box kBlossomPanel{70, 8, 340, 204};
+inline constexpr Box kCongratulations{90, 18, 300, 34};
+inline constexpr Box kBonusLayout{96, 56, 288, 26};
+inline constexpr Box kBonusRotation{96, 82, 288, 26};
+inline constexpr Box kBonusTime{96, 108, 288, 26};
+inline constexpr Box kTotalScore{96, 146, 288, 34};
 
-inline constexpr Box kEntryPanel{56, 96, 368, 280};
-inline constexpr Box kEntryName{176, 170, 226, 30};
-inline constexpr Box kEntryEmail{176, 212, 226, 30};
-inline constexpr Box kEntryCountry{176, 254, 226, 30};
+// The painted fields; the rectangles the game types into are narrower (see ScreenFiles), so the
+// last character the game accepts and the caret after it stay on the field.
+inline constexpr Box kEntryPanel{12, 222, 456, 226};
+inline constexpr Box kEntryName{112, 276, 342, 30};
+inline constexpr Box kEntryEmail{112, 312, 342, 30};
+inline constexpr Box kEntryCountry{112, 348, 342, 30};
+inline constexpr int kFieldMargin = 6;
+// The rectangle the game types into inside a painted field: a margin on the left, and room on the
+// right for one more glyph (the rule accepts a character while the text is narrower than the
+// rectangle) and the caret.
+Box typingArea(Box field, int widestGlyph, int caretWidth);
 ButtonSpec entryOkButton();
 
 inline constexpr Box kConfirmPanel{100, 176, 280, 128};
@@ -61,14 +69,18 @@ ButtonSpec helpOkButton();
 // Loading screen.
 inline constexpr Box kLoadingBar{170, 392, 300, 22};
 
-// Menu: plates painted in the background, captions drawn by the game.
+// Menu: plates painted in the background; each plate is a text button whose caption starts with
+// a bullet glyph of the menu fonts, so the bullet lights up with the caption.
 struct MenuEntry {
     std::string text;
     std::string action;
 };
 std::vector<MenuEntry> menuEntries();
 Box menuPlate(int index);
-Box menuCaption(int index);
+// A byte no typed or written text of the game uses.
+inline constexpr char kMenuBullet = '\x95';
+inline constexpr int kMenuBulletWidth = 50;
+inline constexpr int kMenuBulletCentre = 26; // from the glyph's left edge
 inline constexpr Box kMenuSparksLeft{0, 216, 204, 48};
 inline constexpr Box kMenuSparksRight{436, 360, 204, 48};
 
@@ -80,6 +92,10 @@ inline constexpr int kListLength = 9;
 inline constexpr int kScoreDisplacement = 348;
 std::vector<ButtonSpec> hiscoreLockButtons();
 std::vector<ButtonSpec> hiscoreButtons();
+// The way out: its action "menu" goes back to the menu when the screen was opened from there,
+// and into a new game of the same mode after a new hiscore, so each case has its own button.
+enum class HiscoreVisit { fromMenu, afterGame };
+ButtonSpec hiscoreLeave(HiscoreVisit visit);
 inline constexpr Box kHiscoreSparks{480, 336, 160, 48};
 
 } // namespace assetgen::geometry

@@ -227,14 +227,23 @@ void Mockup::write(const std::string& folder) const {
     {
         Picture s = blossom();
         draw(s, "entry_panel", kEntryPanel.x, kEntryPanel.y);
+        const FontMetrics& font = data_.font("entry");
         const Box fields[3] = {kEntryName, kEntryEmail, kEntryCountry};
-        const char* texts[3] = {"Ada_77", "ada@example.org", "Iceland"};
+        const char* texts[3] = {"Ada_77", "ada.lovelace.tester@examples.com", "United Kingdom"};
         for (int i = 0; i < 3; ++i) {
-            const Box f{fields[i].x + 6, fields[i].y, fields[i].w - 12, fields[i].h};
-            text(s, "entry", f, texts[i], 16);
+            const Box area = typingArea(fields[i], font.widest(), font.measure("_"));
+            // Typed as the game takes it: a character is accepted while the text is narrower than
+            // the rectangle.
+            std::string typed;
+            for (const char* c = texts[i]; *c != 0 && font.measure(typed) < area.w; ++c) {
+                typed += *c;
+            }
+            text(s, "entry", area, typed, 16);
+            if (i == 1) {
+                const int w = font.measure(typed);
+                text(s, "entry", {area.x + w, area.y, area.w - w, area.h}, "_", 16);
+            }
         }
-        const int w = data_.font("entry").measure(texts[0]);
-        text(s, "entry", {kEntryName.x + 6 + w, kEntryName.y, kEntryName.w - 12 - w, kEntryName.h}, "_", 16);
         buttons(s, {entryOkButton()});
         save(s, folder + "/entry.bmp");
     }
@@ -258,11 +267,12 @@ void Mockup::write(const std::string& folder) const {
         draw(s, "sparks_menu_left", kMenuSparksLeft.x, kMenuSparksLeft.y, 5);
         draw(s, "sparks_menu_right", kMenuSparksRight.x, kMenuSparksRight.y, 17);
         const auto entries = menuEntries();
+        // The pointer rests on the second entry's bullet.
         for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-            text(s, i == 1 ? "menu_over" : "menu_normal", menuCaption(i),
-                 entries[static_cast<size_t>(i)].text, 16);
+            text(s, i == 1 ? "menu_over" : "menu_normal", menuPlate(i),
+                 kMenuBullet + entries[static_cast<size_t>(i)].text, 16);
         }
-        draw(s, "cursor", menuCaption(1).x + 40 - 32, menuCaption(1).y + 20 - 32, 0);
+        draw(s, "cursor", menuPlate(1).x + kMenuBulletCentre - 32, menuPlate(1).y + 20 - 32, 0);
         save(s, folder + "/menu.bmp");
     }
     {
@@ -274,7 +284,10 @@ void Mockup::write(const std::string& folder) const {
             draw(s, locks[i].anim + (i == 0 || i == 3 ? "_pressed" : "_normal"), locks[i].box.x,
                  locks[i].box.y);
         }
+        // After a new hiscore: the third row is the new entry.
         buttons(s, hiscoreButtons());
+        const ButtonSpec leave = hiscoreLeave(HiscoreVisit::afterGame);
+        draw(s, leave.anim + "_normal", leave.box.x, leave.box.y);
         const char* names[] = {"Ada_77", "", "Grace", "Linus", "", "Edsger", "Barbara", "", "Ken", "Dennis"};
         for (int i = 0; i <= kListLength; ++i) {
             const bool selected = i == 2;

@@ -131,7 +131,9 @@ Synth MusicComposer::render(const Song& song) {
         }
     }
     dry.echo(send, eighth * 3, 0.42);
-    dry.normalise(0.72);
+    // -6 dBFS: the effects stay audible over the music, and music and an effect together do not
+    // clip even at full volume.
+    dry.normalise(0.5);
     return dry;
 }
 

@@ -330,4 +330,17 @@ void Painter::blossom(double cx, double cy, double r) const {
     cairo_fill(cr);
 }
 
+void Painter::bud(double cx, double cy) const {
+    cairo_t* cr = c_.cr();
+    cairo_arc(cr, cx, cy, 8, 0, 2 * M_PI);
+    c_.colour(theme::kOutline);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, 6, 0, 2 * M_PI);
+    c_.colour(theme::kCopper);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, 2.2, 0, 2 * M_PI);
+    c_.colour(theme::kCopperDark);
+    cairo_fill(cr);
+}
+
 } // namespace assetgen

@@ -30,6 +30,8 @@ public:
     // Glowing sparks at fractions `phase` + k / count along a horizontal trace.
     void sparks(double x0, double x1, double y, double phase, int count, bool rightwards) const;
     void blossom(double cx, double cy, double r) const;
+    // A closed copper bud, the menu's bullet at rest.
+    void bud(double cx, double cy) const;
 
 private:
     const Canvas& c_;

@@ -154,19 +154,10 @@ void ScreenArt::menuScreen() {
         c.colour(theme::kCopper, 0.8);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
-        // A bud on a stub of trace marks each entry.
-        const double cy = plate.y + plate.h / 2.0;
-        cairo_arc(cr, plate.x + 26, cy, 8, 0, 2 * M_PI);
-        c.colour(theme::kOutline);
-        cairo_fill(cr);
-        cairo_arc(cr, plate.x + 26, cy, 6, 0, 2 * M_PI);
-        c.colour(theme::kCopper);
-        cairo_fill(cr);
-        cairo_arc(cr, plate.x + 26, cy, 2.2, 0, 2 * M_PI);
-        c.colour(theme::kCopperDark);
-        cairo_fill(cr);
     }
-    p.label(320, 470, 12, "turn the tiles until the whole board lights up", theme::kTextDim);
+    p.label(320, 470, 12,
+            "turn the tiles until the whole board lights up; in EXPERT the board wraps around its edges",
+            theme::kTextDim);
     const Picture menu = c.opaque();
     data_.addAnimation({"menu", 1.0f, {menu}});
     sparks(menu, "sparks_menu_left", kMenuSparksLeft, true);
@@ -209,6 +200,9 @@ void ScreenArt::hiscoreScreen() {
     for (const ButtonSpec& spec : hiscoreButtons()) {
         buttons(hiscore, spec);
     }
+    for (HiscoreVisit visit : {HiscoreVisit::fromMenu, HiscoreVisit::afterGame}) {
+        buttons(hiscore, hiscoreLeave(visit));
+    }
     sparks(hiscore, "sparks_hiscore", kHiscoreSparks, false);
 }
 
@@ -236,9 +230,9 @@ void ScreenArt::entryPanel() {
     Painter p(c, fonts_);
     const Box b = kEntryPanel;
     p.panel(b);
-    p.blossom(b.x + 34, b.y + 36, 15);
-    p.blossom(b.x + b.w - 34, b.y + 36, 15);
-    p.label(b.x + b.w / 2.0, b.y + 46, 28, "NEW HISCORE!", theme::kGold);
+    p.blossom(b.x + 34, b.y + 28, 14);
+    p.blossom(b.x + b.w - 34, b.y + 28, 14);
+    p.label(b.x + b.w / 2.0, b.y + 40, 28, "NEW HISCORE!", theme::kGold);
     for (auto [box, text] : {std::pair{kEntryName, "NAME"}, std::pair{kEntryEmail, "E-MAIL"},
                              std::pair{kEntryCountry, "COUNTRY"}}) {
         const double w = c.textWidth(fonts_.comic(), 15, text);
@@ -284,16 +278,19 @@ void ScreenArt::helpPage() {
     const char* intro[] = {
         "Every tile carries copper traces. Turn the tiles so that all",
         "traces join up with the source: joined traces light up.",
-        "When every tile is lit the board blossoms, and you score for",
-        "the layout, the turns you saved and the time left.",
+        "When every tile is lit the board blossoms. You score for the",
+        "layout, for the turns you saved and for speed: there is no",
+        "time limit, but the sooner you finish, the bigger the bonus.",
+        "In EXPERT the board wraps around: a trace that leaves one",
+        "edge joins the tile on the opposite edge.",
     };
-    double y = b.y + 74;
+    double y = b.y + 70;
     for (const char* line : intro) {
         c.colour(theme::kText);
         c.text(sans, 13, b.x + 24, y, line);
-        y += 18;
+        y += 17;
     }
-    y += 10;
+    y += 8;
     const HelpLine lines[] = {
         {"Left button", "turn a tile a quarter anticlockwise"},
         {"Right button", "turn a tile a quarter clockwise"},
@@ -320,7 +317,7 @@ void ScreenArt::helpPage() {
         c.text(bold, 12, std::round(b.x + 81 - w / 2), y, line.key);
         c.colour(theme::kText);
         c.text(sans, 13, b.x + 152, y, line.text);
-        y += 24;
+        y += 21;
     }
     p.label(b.x + 170, b.y + b.h - 20, 12, "Esc or OK returns to the game", theme::kTextDim);
     const Picture screen = c.keyed(theme::kOutline);
@@ -329,35 +326,35 @@ void ScreenArt::helpPage() {
 }
 
 void ScreenArt::cursor() {
+    // The game draws the frame 32 pixels up and left of the pointer, and a button's tool-tip fills
+    // the 15 rows right above the pointer: everything lies at or below the pointer's row, so no tip
+    // is ever covered. The arrow's tip is the pointer; a spark pulses off its tail.
+    constexpr double kHot = 32;
     Animation anim{"cursor", 0.08f, {}};
     constexpr int kFrames = 10;
     for (int i = 0; i < kFrames; ++i) {
         const double pulse = 0.5 + 0.5 * std::cos(2 * M_PI * i / kFrames);
         Canvas c(64, 64);
         cairo_t* cr = c.cr();
-        // A spark ring around the hot spot (the frame's centre), then the arrow with its tip there.
-        cairo_arc(cr, 32, 32, 6.5 + 1.5 * pulse, 0, 2 * M_PI);
-        c.colour(theme::kOutline);
-        cairo_set_line_width(cr, 3.5);
-        cairo_stroke(cr);
-        cairo_arc(cr, 32, 32, 6.5 + 1.5 * pulse, 0, 2 * M_PI);
-        c.colour(theme::kLime, 0.6 + 0.4 * pulse);
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
+        cairo_rectangle(cr, kHot, kHot, 64 - kHot, 64 - kHot);
+        cairo_clip(cr);
+        // The fill's tip sits inside the outline, so the outline's corner is the pointer's pixel.
+        const double x = kHot + 1.5;
+        const double y = kHot + 1.5;
         cairo_new_path(cr);
-        cairo_move_to(cr, 32, 32);
-        cairo_line_to(cr, 32, 51);
-        cairo_line_to(cr, 36.5, 46.5);
-        cairo_line_to(cr, 40, 54.5);
-        cairo_line_to(cr, 43.5, 53);
-        cairo_line_to(cr, 40, 45);
-        cairo_line_to(cr, 46, 45);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x, y + 18);
+        cairo_line_to(cr, x + 4.5, y + 13.5);
+        cairo_line_to(cr, x + 8, y + 21);
+        cairo_line_to(cr, x + 11, y + 19.5);
+        cairo_line_to(cr, x + 7.5, y + 12.5);
+        cairo_line_to(cr, x + 13, y + 12.5);
         cairo_close_path(cr);
         c.colour(theme::kOutline);
         cairo_set_line_width(cr, 3);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
         cairo_stroke_preserve(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(32, 32, 42, 54);
+        cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + 10, y + 21);
         cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
         cairo_pattern_add_color_stop_rgb(g, 0.5, theme::kLime.r / 255.0, 1, theme::kLime.b / 255.0);
         cairo_pattern_add_color_stop_rgb(g, 1, theme::kCyan.r / 255.0, theme::kCyan.g / 255.0,
@@ -365,6 +362,14 @@ void ScreenArt::cursor() {
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
+        const double sparkX = x + 14.5;
+        const double sparkY = y + 22.5;
+        cairo_arc(cr, sparkX, sparkY, 2.6 + 1.2 * pulse, 0, 2 * M_PI);
+        c.colour(theme::kOutline);
+        cairo_fill(cr);
+        cairo_arc(cr, sparkX, sparkY, 1.3 + 1.2 * pulse, 0, 2 * M_PI);
+        c.colour(pulse > 0.5 ? theme::kCore : theme::kLime);
+        cairo_fill(cr);
         anim.frames.push_back(c.keyed(theme::kOutline));
     }
     data_.addAnimation(std::move(anim));

@@ -26,8 +26,8 @@ Box centredFor(const FontMetrics& font, Box box, const std::string& sample) {
     return {box.x + offset, box.y, box.w - offset, box.h};
 }
 
-Box inset(Box b, int dx) {
-    return {b.x + dx, b.y, b.w - 2 * dx, b.h};
+Box typingArea(const FontMetrics& font, Box field) {
+    return geometry::typingArea(field, font.widest(), font.measure("_"));
 }
 
 } // namespace
@@ -96,6 +96,7 @@ void ScreenFiles::engine() {
 
 void ScreenFiles::inGameScreens() {
     using namespace geometry;
+    const FontMetrics& entry = data_.font("entry");
     data_.writeText("config", "EngineBlossom.xml",
                     empty("EngineBlossom", {{"window.left.top", point(kBlossomPanel)},
                                             {"text.font", "bonus"},
@@ -108,9 +109,9 @@ void ScreenFiles::inGameScreens() {
     data_.writeText("config", "EngineBlossomHS.xml",
                     empty("EngineBlossomHS", {{"animation", "entry_panel"},
                                               {"animation.left.top", point(kEntryPanel)},
-                                              {"name.rect", rect(inset(kEntryName, 6))},
-                                              {"email.rect", rect(inset(kEntryEmail, 6))},
-                                              {"country.rect", rect(inset(kEntryCountry, 6))},
+                                              {"name.rect", rect(typingArea(entry, kEntryName))},
+                                              {"email.rect", rect(typingArea(entry, kEntryEmail))},
+                                              {"country.rect", rect(typingArea(entry, kEntryCountry))},
                                               {"text.font", "entry"}}));
     // The game rewrites this file in exactly this form after every entry.
     data_.writeText("config", "EngineBlossomHSDefault.xml",
@@ -151,10 +152,10 @@ void ScreenFiles::frontEnd() {
                   {{"point", point(kMenuSparksRight)}, {"animation", "sparks_menu_right"}});
     const auto entries = menuEntries();
     for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-        menu += empty("TextButton", {{"text", entries[static_cast<size_t>(i)].text},
+        menu += empty("TextButton", {{"text", kMenuBullet + entries[static_cast<size_t>(i)].text},
                                      {"font_normal", "menu_normal"},
                                      {"font_over", "menu_over"},
-                                     {"rect", rect(menuCaption(i))},
+                                     {"rect", rect(menuPlate(i))},
                                      {"action", entries[static_cast<size_t>(i)].action}});
     }
     data_.writeText("config", "MenuState.xml", menu + close("MenuState"));
@@ -177,6 +178,11 @@ void ScreenFiles::frontEnd() {
     }
     for (const ButtonSpec& spec : hiscoreButtons()) {
         lay += button(spec);
+    }
+    // The screen reads the group of the way it was reached and skips the other.
+    for (auto [group, visit] :
+         {std::pair{"FromMenu", HiscoreVisit::fromMenu}, std::pair{"AfterGame", HiscoreVisit::afterGame}}) {
+        lay += open(group, {}) + button(hiscoreLeave(visit)) + close(group);
     }
     data_.writeText("data", "hiscore.lay", lay + close("Window"));
 }

@@ -6,11 +6,25 @@ namespace assetgen {
 
 namespace {
 
-constexpr double kPeak = 0.7; // about -3 dBFS: room for several effects at once
-
 size_t at(double seconds) {
     return static_cast<size_t>(seconds * Synth::kRate);
 }
+
+double fromDb(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+
+// Effects are levelled by their loudest 50 ms (RMS, dBFS): that is what the ear compares between
+// short sounds. The music peaks at -6 dBFS; a turn sits some 5 dB above its running level.
+const size_t kLoudnessWindow = at(0.05);
+constexpr double kTurnLoudness = -15.5;
+constexpr double kBlossomLoudness = -14.5;
+// The game plays effects and music at the player's volume, 60 % (-11.4 dB) to begin with, but a
+// button's click at 100 % (-0.3 dB): the click is made softer by the difference, so click and
+// turn sit together at the starting volume.
+constexpr double kClickLoudness = kTurnLoudness - (11.37 - 0.31);
+// Headroom for effects that meet each other and the music.
+constexpr double kPeakLimit = -6.5;
 
 // A quick pitch glide with a tick at its start: rising for one direction, falling for the other.
 void turn(Synth& s, double from, double to, double pan) {
@@ -25,8 +39,8 @@ void turn(Synth& s, double from, double to, double pan) {
 
 } // namespace
 
-void SoundEffects::write(const std::string& name, Synth& synth) {
-    synth.normalise(kPeak);
+void SoundEffects::write(const std::string& name, Synth& synth, double loudness) {
+    synth.normaliseLoudness(fromDb(loudness), fromDb(kPeakLimit), kLoudnessWindow);
     data_.writeBytes("sound", name + ".wav", wavBytes(synth.interleaved16(), 2, Synth::kRate));
 }
 
@@ -34,18 +48,18 @@ void SoundEffects::generate() {
     {
         Synth s(at(0.16));
         turn(s, 880, 1320, 0.45);
-        write("turn_l", s);
+        write("turn_l", s, kTurnLoudness);
     }
     {
         Synth s(at(0.16));
         turn(s, 1320, 880, 0.55);
-        write("turn_r", s);
+        write("turn_r", s, kTurnLoudness);
     }
     {
         Synth s(at(0.07));
         s.note({{1.0, 0.2}, 0.001, 60.0, 10.0, 0.01}, 2200, 0, 0.045, 0.5, 0.5);
         s.noiseHit(0, 0.008, 0.4, 0.5, 0.8, 5);
-        write("click", s);
+        write("click", s, kClickLoudness);
     }
     {
         // A bell arpeggio up the major chord.
@@ -55,7 +69,7 @@ void SoundEffects::generate() {
         for (int i = 0; i < 5; ++i) {
             s.note(bell, midiToHz(notes[i]), at(0.085 * i), 1.1, 0.5, 0.25 + 0.125 * i);
         }
-        write("blossom", s);
+        write("blossom", s, kBlossomLoudness);
     }
     {
         // A fanfare: a fast run up two octaves, then the whole chord held.
@@ -70,7 +84,7 @@ void SoundEffects::generate() {
             s.note(brass, midiToHz(n), at(0.52), 1.5, 0.22, 0.5);
         }
         s.note(bell, midiToHz(96), at(0.52), 1.2, 0.25, 0.5);
-        write("blossom_hs", s);
+        write("blossom_hs", s, kBlossomLoudness);
     }
 }
 

@@ -14,7 +14,8 @@ public:
     void generate();
 
 private:
-    void write(const std::string& name, Synth& synth);
+    // Levels the effect to `loudness` (dBFS) and writes it as sound/<name>.wav.
+    void write(const std::string& name, Synth& synth, double loudness);
     DataSet& data_;
 };
 

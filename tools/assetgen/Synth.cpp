@@ -160,7 +160,7 @@ void Synth::mix(const Synth& other, double gain) {
     }
 }
 
-void Synth::normalise(double peak) {
+void Synth::removeOffset() {
     for (std::vector<float>* channel : {&left_, &right_}) {
         double mean = 0;
         for (float s : *channel) {
@@ -171,15 +171,48 @@ void Synth::normalise(double peak) {
             s = static_cast<float>(s - mean);
         }
     }
+}
+
+double Synth::peak() const {
     float top = 1e-9f;
     for (size_t i = 0; i < frames(); ++i) {
         top = std::max({top, std::fabs(left_[i]), std::fabs(right_[i])});
     }
-    const float scale = static_cast<float>(peak) / top;
-    for (size_t i = 0; i < frames(); ++i) {
-        left_[i] *= scale;
-        right_[i] *= scale;
+    return top;
+}
+
+double Synth::loudest(size_t window) const {
+    window = std::clamp<size_t>(window, 1, frames());
+    auto power = [this](size_t i) {
+        return (static_cast<double>(left_[i]) * left_[i] + static_cast<double>(right_[i]) * right_[i]) / 2;
+    };
+    double sum = 0;
+    for (size_t i = 0; i < window; ++i) {
+        sum += power(i);
     }
+    double top = sum;
+    for (size_t i = window; i < frames(); ++i) {
+        sum += power(i) - power(i - window);
+        top = std::max(top, sum);
+    }
+    return std::sqrt(std::max(top, 0.0) / static_cast<double>(window));
+}
+
+void Synth::scale(double gain) {
+    for (size_t i = 0; i < frames(); ++i) {
+        left_[i] = static_cast<float>(left_[i] * gain);
+        right_[i] = static_cast<float>(right_[i] * gain);
+    }
+}
+
+void Synth::normalise(double target) {
+    removeOffset();
+    scale(target / peak());
+}
+
+void Synth::normaliseLoudness(double loudness, double peakLimit, size_t window) {
+    removeOffset();
+    scale(std::min(loudness / std::max(loudest(window), 1e-9), peakLimit / peak()));
 }
 
 std::vector<int16_t> Synth::interleaved16() const {

@@ -37,6 +37,9 @@ public:
     void mix(const Synth& other, double gain);
     // Removes any DC offset and scales the peak to `peak`.
     void normalise(double peak);
+    // Removes any DC offset, then scales so that the loudest `window` frames have the RMS level
+    // `loudness` (a fraction of full scale), as far as the peak stays at or below `peakLimit`.
+    void normaliseLoudness(double loudness, double peakLimit, std::size_t window);
 
     const std::vector<float>& left() const { return left_; }
     const std::vector<float>& right() const { return right_; }
@@ -45,6 +48,11 @@ public:
 
 private:
     void add(std::size_t index, double l, double r);
+    void removeOffset();
+    double peak() const;
+    // RMS over both channels of the loudest run of `window` frames (of all, when shorter).
+    double loudest(std::size_t window) const;
+    void scale(double gain);
     std::vector<float> left_;
     std::vector<float> right_;
 };

@@ -2,6 +2,7 @@
 #include "DataSet.h"
 #include "FontLibrary.h"
 #include "FontMaker.h"
+#include "IconArt.h"
 #include "Mockup.h"
 #include "MusicComposer.h"
 #include "ScreenArt.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
             assetgen::TileArt(data).generate();
             assetgen::ScreenArt(data, fonts).generate();
         }
+        assetgen::IconArt(data).generate();
         assetgen::ScreenFiles(data).generate();
         assetgen::SoundEffects(data).generate();
         assetgen::MusicComposer(data).generate();
