@@ -21,6 +21,7 @@
 namespace {
 constexpr AudioFormat deviceFormat{44100, 2, 16};
 constexpr std::array<const char*, 4> dataFolders = {"config", "data", "sound", "images"};
+constexpr const char* iconPicture = "icon_64.bmp";
 // A folder holds the game's data when it holds the preload list of the loading screen.
 constexpr const char* dataMarker = "config/cache.xml";
 // The files the game saves for the player, by the folder they belong in.
@@ -70,6 +71,7 @@ MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> f
     for (const char* folder : dataFolders) {
         files.addSearchDirectory(*data + "/" + folder + "/");
     }
+    shell().showIcon(iconPicture);
     display_ = platform.makeDisplay();
     Renderer::install(std::make_unique<DDRenderer2D>(*display_));
     game_ = std::make_unique<GameApp>(*this, platform, *frontEnd_);

@@ -4,8 +4,12 @@
 #include "base/Picture.h"
 #include "input/InputDispatcher.h"
 #include "io/Logger.h"
+#include "media/Bitmap.h"
 #include "platform/Platform.h"
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
 constexpr int clientWidth = picture::width;
@@ -32,6 +36,25 @@ WindowShell::WindowShell(Application& application, Platform& platform)
 
 int WindowShell::exitStatus() const {
     return failure_ == StartFailure::NoWindow ? 1 : 0;
+}
+
+void WindowShell::showIcon(const std::string& pictureName) {
+    const std::optional<Bitmap> picture = Bitmap::load(pictureName);
+    if (!picture) {
+        return;
+    }
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(picture->width()) * picture->height());
+    for (std::int32_t y = 0; y < picture->height(); ++y) {
+        for (std::int32_t x = 0; x < picture->width(); ++x) {
+            const std::uint8_t* bgr = picture->pixel(x, y);
+            const bool key = bgr[0] == 255 && bgr[1] == 0 && bgr[2] == 255;
+            pixels.push_back(key ? 0u
+                                 : 0xFF000000u | (std::uint32_t{bgr[2]} << 16) |
+                                       (std::uint32_t{bgr[1]} << 8) | bgr[0]);
+        }
+    }
+    platform_.window->setIcon(picture->width(), picture->height(), pixels);
 }
 
 void WindowShell::messageLoop() {

@@ -20,6 +20,9 @@ public:
     // 0 for a second copy, which ends quietly; 1 when there is no window to play in.
     int exitStatus() const;
 
+    // Gives the window the game's icon from its data (magenta is transparent); a picture that
+    // does not load leaves the system's.
+    void showIcon(const std::string& pictureName);
     // Until the window closes or the application asks to quit.
     void messageLoop();
     // Handles every waiting event; false once the loop must end.

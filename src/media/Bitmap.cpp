@@ -1,9 +1,24 @@
 #include "media/Bitmap.h"
+#include "io/FileSystem.h"
+#include "io/Logger.h"
 #include <array>
 #include <bit>
 #include <cstring>
 
 namespace {
+
+std::vector<std::uint8_t> readAll(Stream& stream) {
+    std::vector<std::uint8_t> bytes;
+    std::array<char, 4096> chunk;
+    for (;;) {
+        const int count = stream.read(chunk.data(), static_cast<int>(chunk.size()));
+        if (count <= 0) {
+            return bytes;
+        }
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
+    }
+}
+
 constexpr std::size_t pixelOffsetAt = 10;
 constexpr std::size_t headerSizeAt = 14;
 constexpr std::size_t widthAt = 18;
@@ -134,4 +149,22 @@ std::optional<Bitmap> Bitmap::decode(std::span<const std::uint8_t> bytes) {
         }
     }
     return bitmap;
+}
+
+std::optional<Bitmap> Bitmap::load(const std::string& fileName) {
+    if (fileName.find(".bmp") == std::string::npos) {
+        return std::nullopt;
+    }
+    std::unique_ptr<Stream> stream = FileSystem::instance().open(fileName, "read");
+    if (!stream) {
+        return std::nullopt;
+    }
+    // A device or a pipe could be read for ever, and no picture of the game is anywhere near
+    // this size: either would only exhaust memory.
+    if (const std::optional<std::uint64_t> size = stream->size(); !size || *size > largestFileBytes) {
+        Logger::error() << "Cant open file " << fileName << " as a picture: not a regular file of at most "
+                        << static_cast<std::int32_t>(largestFileBytes >> 20) << " MiB\r\n";
+        return std::nullopt;
+    }
+    return decode(readAll(*stream));
 }

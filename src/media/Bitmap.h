@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 // A decoded picture: rows from top to bottom, 3 bytes per pixel (blue, green, red).
@@ -12,6 +13,12 @@ public:
     // depths, and any header whose pixels or masks would lie outside the bytes, give none;
     // nothing is read outside the bytes.
     static std::optional<Bitmap> decode(std::span<const std::uint8_t> bytes);
+    // Opens the picture file by its bare name through the file system and decodes it. A name
+    // without ".bmp", a file that does not open, is not a regular file or is larger than
+    // largestFileBytes (logged as an error), or a picture the decoder refuses gives none.
+    static std::optional<Bitmap> load(const std::string& fileName);
+
+    static constexpr std::uint64_t largestFileBytes = std::uint64_t{64} << 20;
 
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }

@@ -1,23 +1,9 @@
 #include "media/Image.h"
-#include "io/FileSystem.h"
-#include "io/Logger.h"
 #include "media/Bitmap.h"
 #include <algorithm>
 #include <array>
 
 namespace {
-
-std::vector<std::uint8_t> readAll(Stream& stream) {
-    std::vector<std::uint8_t> bytes;
-    std::array<char, 4096> chunk;
-    for (;;) {
-        const int count = stream.read(chunk.data(), static_cast<int>(chunk.size()));
-        if (count <= 0) {
-            return bytes;
-        }
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
-    }
-}
 
 // The part of the rectangle that lies inside the picture, in the rectangle's own coordinates.
 std::optional<Rect> partInside(const Rect& rect, const Bitmap& bitmap) {
@@ -56,23 +42,7 @@ void Image::load() {
     if (fileName_.empty()) {
         return;
     }
-    std::unique_ptr<Stream> stream = FileSystem::instance().open(fileName_, "read");
-    if (!stream) {
-        return;
-    }
-    // A device or a pipe could be read for ever, and no picture of the game is anywhere near
-    // this size: either would only exhaust memory.
-    if (const std::optional<std::uint64_t> size = stream->size(); !size || *size > largestFileBytes) {
-        Logger::error() << "Cant open file " << fileName_ << " as a picture: not a regular file of at most "
-                        << largestFileBytes / (1024 * 1024) << " MiB\r\n";
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = readAll(*stream);
-    stream.reset();
-    if (fileName_.find(".bmp") == std::string::npos) {
-        return;
-    }
-    const std::optional<Bitmap> bitmap = Bitmap::decode(bytes);
+    const std::optional<Bitmap> bitmap = Bitmap::load(fileName_);
     if (!bitmap) {
         return;
     }

@@ -16,9 +16,6 @@ class Bitmap;
 // fetch them through frameSurface each time you draw.
 class Image : public SurfaceHolder {
 public:
-    // Picture files larger than this are refused.
-    static constexpr std::uint64_t largestFileBytes = std::uint64_t{64} << 20;
-
     Image();
     ~Image() override;
     Image(const Image&) = delete;
@@ -29,10 +26,8 @@ public:
 
     // Appends a frame showing the rectangle; equal rectangles share one entry (and surface).
     void addRect(const Rect& rect);
-    // Reads the picture and appends one surface (or none) per rectangle. A file that does not
-    // open, is not a regular file or is larger than largestFileBytes, a name without ".bmp" or a
-    // picture the decoder refuses gives no surfaces; so does a rectangle wholly outside the
-    // picture.
+    // Reads the picture (Bitmap::load) and appends one surface (or none) per rectangle; a
+    // picture that does not load gives no surfaces, nor does a rectangle wholly outside it.
     void load() override;
     // Destroys every surface; name, rectangles and frames stay.
     void releaseSurfaces() override;

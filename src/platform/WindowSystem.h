@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/WindowEvent.h"
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The game's one window. Its client area starts at 640 x 480 and may be resized by the player;
 // the picture scales into it with its shape kept.
@@ -19,4 +21,7 @@ public:
     virtual Point clientSize() const = 0;
     // Resizes the window's client area; nothing when no window is open.
     virtual void setClientSize(Point size) = 0;
+    // Gives the window its icon: width x height pixels, ARGB8888 (alpha 0 transparent), rows
+    // top down; nothing when no window is open.
+    virtual void setIcon(int width, int height, const std::vector<std::uint32_t>& pixels) = 0;
 };

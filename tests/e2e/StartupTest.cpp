@@ -22,6 +22,11 @@ TEST(Startup, LoadsEveryPreloadedAnimationThenShowsTheMenuWithMusic) {
     EXPECT_GT(total, 0);
     EXPECT_EQ(driver.headless().window->caption(),
               "\"Gridbloom\" v1.01 - Press Alt+Enter to switch to fullscreen.");
+    // The window shows the game's icon, clear outside its rounded corners.
+    const std::vector<std::uint32_t>& icon = driver.headless().window->icon();
+    ASSERT_EQ(driver.headless().window->iconSize(), (Point{64, 64}));
+    EXPECT_EQ(icon.front() >> 24, 0u);
+    EXPECT_EQ(icon[32 * 64 + 32] >> 24, 0xFFu);
 
     int frames = 0;
     while (driver.screen<LoadingState>()) {

@@ -1,5 +1,6 @@
 #include "media/Image.h"
 #include "2d/RenderFolderTest.h"
+#include "media/Bitmap.h"
 #include "support/BmpFixture.h"
 
 namespace {
@@ -173,7 +174,7 @@ TEST_F(ImageTest, RectanglesFarLargerThanThePictureKeepOnlyThePicturesPart) {
 
 TEST_F(ImageTest, OnlyRegularFilesOfASaneSizeAreRead) {
     writeFile("huge.bmp", makeBmp(gradient(4, 4)));
-    std::filesystem::resize_file("huge.bmp", Image::largestFileBytes + 1);
+    std::filesystem::resize_file("huge.bmp", Bitmap::largestFileBytes + 1);
     std::filesystem::create_symlink("/dev/zero", "device.bmp");
     for (const char* name : {"huge.bmp", "device.bmp"}) {
         Image image;

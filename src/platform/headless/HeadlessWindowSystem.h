@@ -12,6 +12,12 @@ public:
     void showSystemCursor(bool shown) override;
     Point clientSize() const override { return size_; }
     void setClientSize(Point size) override { size_ = size; }
+    void setIcon(int width, int height, const std::vector<std::uint32_t>& pixels) override {
+        iconSize_ = {width, height};
+        icon_ = pixels;
+    }
+    Point iconSize() const { return iconSize_; }
+    const std::vector<std::uint32_t>& icon() const { return icon_; }
 
     void queue(const WindowEvent& event) { events_.push_back(event); }
     bool isOpen() const { return open_; }
@@ -24,5 +30,7 @@ private:
     bool cursorShown_ = true;
     std::string caption_;
     Point size_{640, 480};
+    Point iconSize_{0, 0};
+    std::vector<std::uint32_t> icon_;
     std::deque<WindowEvent> events_;
 };

@@ -61,6 +61,19 @@ void SdlWindowSystem::showSystemCursor(bool shown) {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void SdlWindowSystem::setIcon(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    if (!window_ || width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) {
+        return;
+    }
+    // SDL copies the pixels; the surface only lends them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width,
+                                                           height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 Point SdlWindowSystem::clientSize() const {
     if (!window_) {
         return {clientWidth, clientHeight};

@@ -11,6 +11,7 @@ public:
     void showSystemCursor(bool shown) override;
     Point clientSize() const override;
     void setClientSize(Point size) override;
+    void setIcon(int width, int height, const std::vector<std::uint32_t>& pixels) override;
 
     // The window, or none before a successful open.
     SDL_Window* window() const { return window_; }
