@@ -170,6 +170,9 @@ void Engine::apply(StackChange change) {
     std::unique_ptr<EngineScreen> old;
     switch (change.kind) {
     case StackChange::Kind::push:
+        if (!screens_.empty()) {
+            screens_.back()->covered();
+        }
         screens_.push_back(std::move(change.screen));
         break;
     case StackChange::Kind::replaceTop:

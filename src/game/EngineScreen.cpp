@@ -20,3 +20,6 @@ void EngineScreen::onAction(const std::string&) {}
 bool EngineScreen::takesText() const {
     return false;
 }
+void EngineScreen::covered() {
+    layout_->mouseLeft();
+}

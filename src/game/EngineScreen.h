@@ -23,6 +23,8 @@ public:
     virtual void mousePressed(Point point, const std::string& button);
     virtual void mouseReleased(Point point, const std::string& button);
     virtual void charTyped(char character);
+    // Another screen now covers this one: nothing of it stays highlighted under the pointer.
+    virtual void covered();
     // True while the screen takes typed text.
     virtual bool takesText() const;
     void onAction(const std::string& action) override;

@@ -77,6 +77,13 @@ void Layout::mouseMoved(Point point) {
     }
 }
 
+void Layout::mouseLeft() {
+    if (hovered_) {
+        hovered_->mouseLeft();
+        hovered_ = nullptr;
+    }
+}
+
 void Layout::draw() {
     for (const auto& widget : widgets_) {
         widget->draw();

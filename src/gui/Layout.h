@@ -34,6 +34,9 @@ public:
     void mousePressed(Point point, const std::string& button);
     void mouseReleased(Point point, const std::string& button);
     void mouseMoved(Point point);
+    // The pointer is no longer over the layout (another screen covers it): the widget it was
+    // over hears that it left.
+    void mouseLeft();
     void draw();
     void update(float dt);
     void deliver(const std::string& action);

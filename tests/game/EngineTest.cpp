@@ -236,6 +236,27 @@ TEST_F(EngineTest, AScreenChangeAskedForInAHandlerTakesEffectWhenTheHandlerRetur
     EXPECT_NE(state<MenuState>(), nullptr);
 }
 
+// A tool-tip or a highlight must not stay drawn on a screen that an overlay covers.
+TEST_F(EngineTest, AScreenIsToldWhenAnotherCoversIt) {
+    class Counting : public EngineScreen {
+    public:
+        Counting(Engine& engine, int& covered) : EngineScreen(engine, ""), covered_(covered) {}
+        void covered() override { ++covered_; }
+
+    private:
+        int& covered_;
+    };
+    int covered = 0;
+    Engine& engine = startGame(Mode::Easy);
+    engine.replaceTop(std::make_unique<Counting>(engine, covered));
+    EXPECT_EQ(covered, 0);
+    engine.push(std::make_unique<EngineHelp>(engine));
+    EXPECT_EQ(covered, 1);
+    engine.pop();
+    engine.replaceTop(std::make_unique<EngineHelp>(engine));
+    EXPECT_EQ(covered, 1);
+}
+
 TEST_F(EngineTest, StackOperationsKeepTheScreenBeneathAsItWas) {
     Engine& engine = startGame(Mode::Easy);
     EngineScreen* playing = &engine.top();

@@ -63,6 +63,16 @@ TEST_F(LayoutTest, MovingFromOneWidgetToAnotherLeavesTheFirstBeforeEnteringTheSe
     EXPECT_EQ(journal, (std::vector<std::string>{"A over 5,5", "A left", "B over 5,5", "B left"}));
 }
 
+// A screen covered by another tells its layout the pointer left, once.
+TEST_F(LayoutTest, ThePointerLeavingTheLayoutLeavesTheWidgetItWasOver) {
+    probe({0, 0, 20, 20}, "A");
+    layout.mouseLeft();
+    layout.mouseMoved({5, 5});
+    layout.mouseLeft();
+    layout.mouseLeft();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A over 5,5", "A left"}));
+}
+
 TEST_F(LayoutTest, ReleasesGoToTheWidgetUnderThePointerThenToThePressedOne) {
     probe({0, 0, 20, 20}, "A");
     probe({30, 0, 20, 20}, "B");
@@ -94,4 +104,3 @@ TEST_F(LayoutTest, RectangleAttributeKeepsTheFieldsItCouldNotRead) {
     widget.setAttribute("rect", "1 2 x 4");
     EXPECT_EQ(widget.rect(), (Rect{1, 2, 7, 8}));
 }
-
