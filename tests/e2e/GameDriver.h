@@ -46,10 +46,30 @@ public:
             std::make_unique<MainApplication>(headless_.platform, std::make_unique<FrontEndScreens>());
     }
 
+    // An installed game: its data where the test put it, the player's files in the XDG folders
+    // under the home given, started from the root folder.
+    struct Installed {
+        std::filesystem::path data;
+        std::filesystem::path home;
+    };
+    explicit GameDriver(const Installed& installed) : installed_(true) {
+        folder_ = installed.home;
+        headless_.platform.folders = {{installed.data.string()},
+                                      (installed.home / ".config/gridbloom").string(),
+                                      (installed.home / ".local/share/gridbloom").string(),
+                                      (installed.home / ".local/state/gridbloom").string()};
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path("/");
+        application_ =
+            std::make_unique<MainApplication>(headless_.platform, std::make_unique<FrontEndScreens>());
+    }
+
     ~GameDriver() {
         application_.reset();
         std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        if (!installed_) {
+            std::filesystem::remove_all(folder_);
+        }
     }
 
     // One pass of the message loop: the queued events, then a frame that takes the given time
@@ -139,6 +159,7 @@ private:
     }
 
     HeadlessPlatform headless_;
+    bool installed_ = false;
     std::filesystem::path folder_;
     std::filesystem::path previous_;
     std::unique_ptr<MainApplication> application_;

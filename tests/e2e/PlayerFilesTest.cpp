@@ -1,0 +1,147 @@
+#include "e2e/GameDriver.h"
+#include "hiscores/HiScoreSync.h"
+#include "hiscores/NewResult.h"
+#include "screens/HiScoreState.h"
+#include "screens/MenuState.h"
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int addKey = 107;
+
+std::string contents(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Every file under a folder, by its path inside it, with its bytes.
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), root).string()] = contents(entry.path());
+        }
+    }
+    return files;
+}
+
+// A game installed once, read-only for everyone but root, played by players with homes of
+// their own.
+class PlayerFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        root_ = fs::temp_directory_path() /
+                ("gridbloom-install-" + std::to_string(seed()) + std::to_string(seed()));
+        install();
+    }
+    void TearDown() override {
+        HiScoreSync::destroy();
+        fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root_);
+    }
+
+    // Copies the shipped data, as a new build or a reinstall would.
+    void install() {
+        if (fs::exists(data())) {
+            fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add);
+            fs::remove_all(data());
+        }
+        fs::create_directories(data());
+        fs::copy(GRIDBLOOM_GAME_DIR, data(), fs::copy_options::recursive);
+        fs::remove(data() / "gridbloom");
+        fs::permissions(data(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    fs::path data() const { return root_ / "usr/share/games/gridbloom"; }
+    GameDriver::Installed player(const std::string& name) const { return {data(), root_ / "home" / name}; }
+
+    static void reachMenu(GameDriver& driver) {
+        for (int frame = 0; frame < 1000 && !driver.screen<MenuState>(); ++frame) {
+            ASSERT_TRUE(driver.step());
+        }
+        ASSERT_NE(driver.screen<MenuState>(), nullptr);
+    }
+
+    // A finished game's result, stored as the name entry would hand it over.
+    static void setRecord(GameDriver& driver, const std::string& name, std::int32_t score) {
+        driver.game().setState(
+            HiScoreState::afterGame(driver.game(), NewResult{name, "", "", score, Mode::Easy}));
+    }
+
+    fs::path root_;
+};
+
+} // namespace
+
+TEST_F(PlayerFiles, AnInstalledGameWritesOnlyIntoThePlayersFolders) {
+    const auto shipped = tree(data());
+    {
+        GameDriver driver(player("ann"));
+        reachMenu(driver);
+        driver.key(addKey);
+        WindowEvent toggle;
+        toggle.kind = WindowEvent::Kind::ToggleFullscreen;
+        driver.headless().window->queue(toggle);
+        driver.step();
+        setRecord(driver, "Ann", 700);
+        driver.step();
+    }
+    EXPECT_EQ(tree(data()), shipped) << "the data folder is the game's, not the player's";
+    EXPECT_FALSE(fs::exists("/gamelog.log"));
+    const fs::path home = root_ / "home/ann";
+    const auto owner = fs::perms::owner_read | fs::perms::owner_write;
+    for (const char* file : {".config/gridbloom/Preferences.xml", ".config/gridbloom/DDRenderer2D.xml",
+                             ".local/share/gridbloom/hiscore.xml"}) {
+        ASSERT_TRUE(fs::exists(home / file)) << file;
+        EXPECT_EQ(fs::status(home / file).permissions(), owner) << file;
+    }
+    for (const char* folder : {".config/gridbloom", ".local/share/gridbloom", ".local/state/gridbloom"}) {
+        EXPECT_EQ(fs::status(home / folder).permissions(), fs::perms::owner_all) << folder;
+    }
+    EXPECT_NE(contents(home / ".config/gridbloom/Preferences.xml").find("music.volume=\"70\""),
+              std::string::npos);
+    EXPECT_NE(contents(home / ".config/gridbloom/DDRenderer2D.xml").find("windowed=\"FALSE\""),
+              std::string::npos);
+    EXPECT_NE(contents(home / ".local/share/gridbloom/hiscore.xml").find("name=\"Ann\""), std::string::npos);
+    EXPECT_TRUE(
+        contents(home / ".local/state/gridbloom/gamelog.log").ends_with("Info:Errors:0   Warnings:0   "));
+}
+
+// The data is rebuilt or reinstalled: each player keeps his record, his settings and his
+// identity, and does not see the other's.
+TEST_F(PlayerFiles, EachPlayerKeepsHisOwnFilesAcrossANewInstall) {
+    {
+        GameDriver ann(player("ann"));
+        reachMenu(ann);
+        ann.key(addKey);
+        setRecord(ann, "Ann", 700);
+        ann.step();
+    }
+    install();
+    {
+        GameDriver ann(player("ann"));
+        reachMenu(ann);
+        EXPECT_EQ(ann.game().volume(), 70);
+        const HiScoreSync& tables = HiScoreSync::loadTables(*ann.headless().http, *ann.headless().clock);
+        EXPECT_EQ(tables.status(), "");
+        EXPECT_EQ(tables.localTable().entries(0).front()->name, "Ann");
+    }
+    HiScoreSync::destroy();
+    {
+        GameDriver bob(player("bob"));
+        reachMenu(bob);
+        EXPECT_EQ(bob.game().volume(), 60);
+        const HiScoreSync& tables = HiScoreSync::loadTables(*bob.headless().http, *bob.headless().clock);
+        EXPECT_EQ(tables.localTable().entries(0).front()->score, 0);
+        EXPECT_EQ(tables.clientGuid(), "");
+    }
+}
