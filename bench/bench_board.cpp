@@ -1,10 +1,13 @@
 // Level generation per mode and the per-frame flood, the two pieces of puzzle work that run
 // while the player waits. Goals: a hard level in under 1 ms, a reflood in under 5 us.
+#include "base/Mode.h"
 #include "base/Random.h"
 #include "game/Board.h"
 #include "game/BoardOwner.h"
 #include "io/FileSystem.h"
 #include "media/AnimationPlayer.h"
+#include "support/HeadlessRenderer.h"
+#include "support/ScratchFolder.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -22,11 +25,10 @@ public:
 
 // Every tile animation loaded and held for the whole run, as the game's preload list does, so
 // the board's players share loaded animations. The animations are written for the run: four
-// 32 x 32 frames of a small picture each, in a temporary folder.
+// 32 x 32 frames of a small picture each, in a temporary folder, loaded by the software renderer.
 class TileAnimations {
 public:
-    TileAnimations() : folder_(std::filesystem::temp_directory_path() / "gridbloom_bench_board") {
-        std::filesystem::create_directories(folder_);
+    TileAnimations() : scratch_("gridbloom-bench-board"), folder_(scratch_.path()) {
         FileSystem::instance().addSearchDirectory(folder_.string() + "/");
         writePicture();
         for (TileKind kind :
@@ -39,7 +41,6 @@ public:
             }
         }
     }
-    ~TileAnimations() { std::filesystem::remove_all(folder_); }
     // How many of the 55 tile animations show a picture.
     int loaded() const { return loaded_; }
 
@@ -77,6 +78,8 @@ private:
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
+    HeadlessRenderer renderer_;
+    ScratchFolder scratch_;
     std::filesystem::path folder_;
     std::vector<AnimationPlayer> players_;
     int loaded_ = 0;
@@ -91,7 +94,7 @@ void BM_Generate(benchmark::State& state) {
     const int loaded = tileAnimations().loaded();
     SilentOwner owner;
     Random random(1);
-    Board board(owner, static_cast<std::int32_t>(state.range(0)), random);
+    Board board(owner, static_cast<Mode>(state.range(0)), random);
     std::int64_t tiles = 0;
     for (auto _ : state) {
         board.generate();
@@ -109,7 +112,7 @@ void BM_FirstLevel(benchmark::State& state) {
     SilentOwner owner;
     Random random(1);
     for (auto _ : state) {
-        Board board(owner, static_cast<std::int32_t>(state.range(0)), random);
+        Board board(owner, static_cast<Mode>(state.range(0)), random);
         board.generate();
         benchmark::DoNotOptimize(board.tileCount());
     }

@@ -5,6 +5,8 @@
 #include "io/FileSystem.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
+#include "support/HeadlessRenderer.h"
+#include "support/ScratchFolder.h"
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,12 +18,8 @@
 namespace {
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path path = [] {
-        auto made = std::filesystem::temp_directory_path() / "gridbloom_fuzz_media";
-        std::filesystem::create_directories(made);
-        return made;
-    }();
-    return path;
+    static const ScratchFolder scratch("gridbloom-fuzz-media");
+    return scratch.path();
 }
 
 void writeFile(const std::string& name, std::string_view bytes) {
@@ -38,7 +36,9 @@ void writePicture() {
     writeFile("p.bmp", std::string_view(reinterpret_cast<const char*>(bmp), sizeof bmp));
 }
 
+// The software renderer over a headless display, as the tests draw: the pictures need one to load.
 bool setUp() {
+    static HeadlessRenderer renderer;
     FileSystem::instance().addSearchDirectory(folder().string() + "/");
     writePicture();
     return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "support/ScratchFolder.h"
 
 // The generated game data as the game sees it: the file system searches the install folder's four
 // data folders in the game's order, and the software renderer over a headless display makes the
@@ -35,7 +36,7 @@ protected:
     References references() const;
 
 private:
-    std::filesystem::path scratch_;
+    std::unique_ptr<ScratchFolder> scratch_;
     std::filesystem::path previousFolder_;
     std::unique_ptr<Display> display_;
 };

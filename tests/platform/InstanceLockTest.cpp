@@ -1,11 +1,13 @@
 #include "platform/posix/FileInstanceLock.h"
+#include "support/ScratchFolder.h"
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
 TEST(FileInstanceLock, OnlyOneHolderUntilItIsReleased) {
-    const std::string name =
-        "Gridbloom test lock " + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    // A random name of its own, so a run in another clone at the same time holds another lock.
+    const ScratchFolder unique("gridbloom-lock-test");
+    const std::string name = unique.path().filename().string();
     auto first = std::make_unique<FileInstanceLock>();
     ASSERT_TRUE(first->acquire(name));
     FileInstanceLock second;

@@ -1,3 +1,4 @@
+#include "ClosedPort.h"
 #include "RawServer.h"
 #include "ServerProcess.h"
 #include "hiscores/HiScoreFolder.h"
@@ -159,12 +160,9 @@ TEST_F(LoopbackTest, ARequestPathCannotForgeLogLines) {
 }
 
 TEST_F(LoopbackTest, ANotRunningServerCannotBeReached) {
-    int port = 0;
-    {
-        ServerProcess server(databasePath());
-        port = server.port();
-    }
-    auto ann = client("a", port);
+    const ClosedPort nobody;
+    ASSERT_GT(nobody.port(), 0);
+    auto ann = client("a", nobody.port());
     const std::string before = readFile("a/hiscore.xml");
     ASSERT_TRUE(finish(*ann));
     EXPECT_EQ(ann->status(), "UNABLE TO CONNECT TO SERVER.");
