@@ -7,39 +7,49 @@ GAME_DIR := $(CURDIR)/build/game
 FUZZ_SECONDS ?= 60
 # Warnings stop the release build only when asked (.ci/run does); the test and fuzz builds always.
 WERROR ?= OFF
-RELEASE_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_BENCH=ON \
-  -DGRIDBLOOM_WERROR=$(WERROR) -DGRIDBLOOM_GAME_DIR=$(GAME_DIR)
+# The release folder is shared by the game, the server and the benchmarks; each target says which
+# of the last two it builds, so `make build` needs only the game's packages.
+RELEASE_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) \
+  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR)
 
 .PHONY: deps build run test bench fuzz server run-server clean
 
+# Each target installs the packages of its purpose (scripts/install-deps lists them).
 deps:
-	@scripts/install-deps
+	@scripts/install-deps game
 
-build: deps
-	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG)
+build:
+	@scripts/install-deps game
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_BENCH=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: build
 	cd $(GAME_DIR) && ./gridbloom
 
-test: deps
+test:
+	@scripts/install-deps test
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDBLOOM_WERROR=ON \
-	  -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
+	  -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench:
+	@scripts/install-deps bench
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_BENCH=ON
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	scripts/run-benchmarks $(RELEASE_DIR)/bench
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_FUZZ=ON -DGRIDBLOOM_WERROR=ON \
+	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_FUZZ=ON -DGRIDBLOOM_WERROR=ON \
 	  -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(FUZZ_DIR)/game
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	scripts/run-fuzzers $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
 
-server: deps
-	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG)
+server:
+	@scripts/install-deps server
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-hiscored
 
 # Serves on 127.0.0.1:8080, where the shipped "HiScoreSync.xml" points; SERVER_FLAGS adds more.
