@@ -12,7 +12,7 @@ WERROR ?= OFF
 RELEASE_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) \
   -DGRIDBLOOM_GAME_DIR=$(GAME_DIR)
 
-.PHONY: deps build run test bench fuzz server run-server clean
+.PHONY: deps build run test check-format bench fuzz server run-server clean
 
 # Each target installs the packages of its purpose (scripts/install-deps lists them).
 deps:
@@ -32,6 +32,11 @@ test:
 	  -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Fails when clang-format would change any of the C++ files.
+check-format:
+	@scripts/install-deps format
+	scripts/check-format
 
 bench:
 	@scripts/install-deps bench

@@ -94,4 +94,3 @@ TEST_F(LayoutTest, RectangleAttributeKeepsTheFieldsItCouldNotRead) {
     widget.setAttribute("rect", "1 2 x 4");
     EXPECT_EQ(widget.rect(), (Rect{1, 2, 7, 8}));
 }
-
