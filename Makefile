@@ -12,7 +12,7 @@ WERROR ?= OFF
 RELEASE_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) \
   -DGRIDBLOOM_GAME_DIR=$(GAME_DIR)
 
-.PHONY: deps build run test check-format bench fuzz server run-server clean
+.PHONY: deps build run test smoke check-format bench fuzz server run-server clean
 
 # Each target installs the packages of its purpose (scripts/install-deps lists them).
 deps:
@@ -32,6 +32,12 @@ test:
 	  -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The release build run for a few seconds on SDL's memory-only drivers, and played through the
+# menu into a game and out by the smoke program (scripts/smoke-run, tests/smoke/).
+smoke: build
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-smoke
+	scripts/smoke-run $(GAME_DIR) $(RELEASE_DIR)/tests/smoke/gridbloom-smoke
 
 # Fails when clang-format would change any of the C++ files.
 check-format:
