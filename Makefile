@@ -5,44 +5,71 @@ TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 GAME_DIR := $(CURDIR)/build/game
 FUZZ_SECONDS ?= 60
+# Warnings stop the release build only when asked (.ci/run does); the test and fuzz builds always.
+WERROR ?= OFF
+# The release folder is shared by the game, the server and the benchmarks; each target says which
+# of the last two it builds, so `make build` needs only the game's packages.
+RELEASE_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) \
+  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR)
 
-.PHONY: deps build run test bench bench-server fuzz server run-server clean
+.PHONY: deps build run test smoke check-format bench bench-server fuzz server run-server clean
 
+# Each target installs the packages of its purpose (scripts/install-deps lists them).
 deps:
-	@scripts/install-deps
+	@scripts/install-deps game
 
-build: deps
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF \
-	  -DGRIDBLOOM_BENCH=ON -DGRIDBLOOM_GAME_DIR=$(GAME_DIR)
+build:
+	@scripts/install-deps game
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_BENCH=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: build
 	cd $(GAME_DIR) && ./gridbloom
 
-test: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON \
-	  -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
+test:
+	@scripts/install-deps test
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDBLOOM_WERROR=ON \
+	  -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+# The release build run for a few seconds on SDL's memory-only drivers, and played through the
+# menu into a game and out by the smoke program (scripts/smoke-run, tests/smoke/).
+smoke: build
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-smoke
+	scripts/smoke-run $(GAME_DIR) $(RELEASE_DIR)/tests/smoke/gridbloom-smoke
+
+# Fails when clang-format would change any of the C++ files.
+check-format:
+	@scripts/install-deps format
+	scripts/check-format
+
+bench:
+	@scripts/install-deps bench
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_BENCH=ON
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	scripts/run-benchmarks $(RELEASE_DIR)/bench
 
 # The hiscore server under load (about five minutes, most of it seeding the database of 1,000,000
 # records in the temporary folder). BENCH_SECONDS sets the length of each run.
 BENCH_SECONDS ?= 5
-bench-server: build
+bench-server:
+	@scripts/install-deps bench-server bench
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=ON
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	$(RELEASE_DIR)/bench/hiscored/bench_hiscored $(RELEASE_DIR)/server/gridbloom-hiscored $(BENCH_SECONDS)
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_FUZZ=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(FUZZ_DIR)/game
+	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_FUZZ=ON -DGRIDBLOOM_WERROR=ON \
+	  -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(FUZZ_DIR)/game
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	scripts/run-fuzzers $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
 
-server: deps
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF \
-	  -DGRIDBLOOM_BENCH=ON -DGRIDBLOOM_GAME_DIR=$(GAME_DIR)
+server:
+	@scripts/install-deps server
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-hiscored
 
 # Serves on 127.0.0.1:8080, where the shipped "HiScoreSync.xml" points; SERVER_FLAGS adds more.

@@ -3,18 +3,19 @@
 // getc/putc on one file in one run, so "ratio" is the streams' cost relative to stdio.
 #include "io/FileReader.h"
 #include "io/FileWriter.h"
+#include "support/ScratchFolder.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr std::size_t FileSize = 1 << 20;
 
-std::string benchFile() {
-    return (std::filesystem::temp_directory_path() / "gridbloom-bench-stream.bin").string();
+// The megabyte file in a folder of the run's own.
+std::string benchFile(const ScratchFolder& folder) {
+    return (folder.path() / "megabyte.bin").string();
 }
 
 void makeFile(const std::string& path) {
@@ -68,7 +69,8 @@ void writeWithStdio(const std::string& path) {
 }
 
 void BM_ReadMegabyte(benchmark::State& state) {
-    const std::string path = benchFile();
+    const ScratchFolder folder("gridbloom-bench-stream");
+    const std::string path = benchFile(folder);
     makeFile(path);
     double streams = 0;
     double stdio = 0;
@@ -78,12 +80,12 @@ void BM_ReadMegabyte(benchmark::State& state) {
     }
     state.counters["ratio"] = streams / stdio;
     state.counters["MB/s"] = static_cast<double>(state.iterations()) / streams;
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadMegabyte)->Unit(benchmark::kMillisecond);
 
 void BM_WriteMegabyte(benchmark::State& state) {
-    const std::string path = benchFile();
+    const ScratchFolder folder("gridbloom-bench-stream");
+    const std::string path = benchFile(folder);
     double streams = 0;
     double stdio = 0;
     for (auto _ : state) {
@@ -92,7 +94,6 @@ void BM_WriteMegabyte(benchmark::State& state) {
     }
     state.counters["ratio"] = streams / stdio;
     state.counters["MB/s"] = static_cast<double>(state.iterations()) / streams;
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_WriteMegabyte)->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,14 @@
 // Level generation per mode and the per-frame flood, the two pieces of puzzle work that run
 // while the player waits. Goals: a hard level in under 1 ms, a reflood in under 5 us.
-#include "2d/DDRenderer2D.h"
+#include "base/Mode.h"
 #include "base/Random.h"
 #include "game/Board.h"
 #include "game/BoardOwner.h"
 #include "game/TileView.h"
 #include "io/FileSystem.h"
 #include "media/AnimationPlayer.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "support/HeadlessRenderer.h"
+#include "support/ScratchFolder.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -30,9 +31,7 @@ public:
 // over an in-memory display.
 class TileAnimations {
 public:
-    TileAnimations() : folder_(std::filesystem::temp_directory_path() / "gridbloom_bench_board") {
-        Renderer::install(std::make_unique<DDRenderer2D>(display_));
-        std::filesystem::create_directories(folder_);
+    TileAnimations() : scratch_("gridbloom-bench-board"), folder_(scratch_.path()) {
         FileSystem::instance().addSearchDirectory(folder_.string() + "/");
         writePicture();
         for (TileKind kind :
@@ -46,11 +45,7 @@ public:
             }
         }
     }
-    ~TileAnimations() {
-        players_.clear();
-        Renderer::destroy();
-        std::filesystem::remove_all(folder_);
-    }
+    ~TileAnimations() { players_.clear(); }
     // How many of the 55 tile animations show a picture.
     int loaded() const { return loaded_; }
 
@@ -88,7 +83,8 @@ private:
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    HeadlessDisplay display_;
+    HeadlessRenderer renderer_;
+    ScratchFolder scratch_;
     std::filesystem::path folder_;
     std::vector<AnimationPlayer> players_;
     int loaded_ = 0;

@@ -1,11 +1,12 @@
 // Arbitrary bytes as an animation file and as a font file, loaded through the registries and
 // used the way screens use them: frames at odd times, text measured and drawn in every
 // alignment. The picture both may name is a small fixed BMP; anything else is missing.
-#include "2d/DDRenderer2D.h"
+#include "2d/Renderer.h"
 #include "io/FileSystem.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "support/HeadlessRenderer.h"
+#include "support/ScratchFolder.h"
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,12 +18,8 @@
 namespace {
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path path = [] {
-        auto made = std::filesystem::temp_directory_path() / "gridbloom_fuzz_media";
-        std::filesystem::create_directories(made);
-        return made;
-    }();
-    return path;
+    static const ScratchFolder scratch("gridbloom-fuzz-media");
+    return scratch.path();
 }
 
 void writeFile(const std::string& name, std::string_view bytes) {
@@ -39,9 +36,9 @@ void writePicture() {
     writeFile("p.bmp", std::string_view(reinterpret_cast<const char*>(bmp), sizeof bmp));
 }
 
+// The software renderer over a headless display, as the tests draw: the pictures need one to load.
 bool setUp() {
-    static HeadlessDisplay display;
-    Renderer::install(std::make_unique<DDRenderer2D>(display));
+    static HeadlessRenderer renderer;
     FileSystem::instance().addSearchDirectory(folder().string() + "/");
     writePicture();
     return true;

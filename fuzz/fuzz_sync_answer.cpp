@@ -5,13 +5,13 @@
 #include "io/FileSystem.h"
 #include "platform/headless/FakeClock.h"
 #include "platform/headless/FakeHttpClient.h"
+#include "support/ScratchFolder.h"
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -72,9 +72,9 @@ struct Fixture {
 };
 
 const Fixture& fixture() {
+    static const ScratchFolder scratch("gridbloom-fuzz-sync");
     static const Fixture made = [] {
-        const auto base = std::filesystem::temp_directory_path() /
-                          ("gridbloom-fuzz-sync-" + std::to_string(std::random_device()()));
+        const auto& base = scratch.path();
         Fixture result{base / "config", {}};
         const auto installed = base / "installed";
         std::filesystem::create_directories(result.game);

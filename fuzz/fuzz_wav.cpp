@@ -3,23 +3,21 @@
 #include "audio/FormatConverter.h"
 #include "audio/SampleSource.h"
 #include "io/FileSystem.h"
+#include "support/ScratchFolder.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace {
 
 const std::filesystem::path& folder() {
+    static const ScratchFolder scratch("gridbloom-fuzz-wav");
     static const std::filesystem::path path = [] {
-        std::random_device seed;
-        auto made = std::filesystem::temp_directory_path() / ("gridbloom-fuzz-wav-" + std::to_string(seed()));
-        std::filesystem::create_directories(made);
-        FileSystem::instance().addSearchDirectory(made.string() + "/");
-        return made;
+        FileSystem::instance().addSearchDirectory(scratch.path().string() + "/");
+        return scratch.path();
     }();
     return path;
 }

@@ -48,12 +48,9 @@ void GameDataFixture::SetUp() {
     if (!std::filesystem::is_directory(gameDir() / "config")) {
         GTEST_SKIP() << "no generated data in " << gameDir();
     }
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    scratch_ = std::filesystem::temp_directory_path() / ("gridbloom_data_" + std::string(test->name()));
-    std::filesystem::remove_all(scratch_);
-    std::filesystem::create_directories(scratch_);
+    scratch_ = std::make_unique<ScratchFolder>("gridbloom-data");
     previousFolder_ = std::filesystem::current_path();
-    std::filesystem::current_path(scratch_);
+    std::filesystem::current_path(scratch_->path());
     Logger::shutdown();
     FileSystem::destroy();
     for (const char* folder : searchFolders) {
@@ -64,7 +61,7 @@ void GameDataFixture::SetUp() {
 }
 
 void GameDataFixture::TearDown() {
-    if (scratch_.empty()) {
+    if (!scratch_) {
         return;
     }
     Renderer::destroy();
@@ -72,7 +69,7 @@ void GameDataFixture::TearDown() {
     FileSystem::destroy();
     Logger::shutdown();
     std::filesystem::current_path(previousFolder_);
-    std::filesystem::remove_all(scratch_);
+    scratch_.reset();
 }
 
 bool GameDataFixture::exists(const std::string& folder, const std::string& file) {

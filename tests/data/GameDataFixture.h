@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "support/ScratchFolder.h"
 
 // The colour key: pixels of this colour are never drawn.
 bool isKey(const Colour& colour);
@@ -43,7 +44,7 @@ protected:
     References references() const;
 
 private:
-    std::filesystem::path scratch_;
+    std::unique_ptr<ScratchFolder> scratch_;
     std::filesystem::path previousFolder_;
     std::unique_ptr<Display> display_;
 };

@@ -6,6 +6,7 @@
 #include "audio/SoundDevice.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "screens/FrontEndScreens.h"
+#include "support/ScratchFolder.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,6 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
-#include <unistd.h>
 
 // Runs the whole game on the headless platform over a private copy of the generated data: the
 // test queues window events, steps frames with a fixed dt, and reads the frames, the sound and
@@ -28,11 +28,7 @@ public:
     // prepare may change the copied data before the game starts.
     explicit GameDriver(HeadlessPlatform::Options options = {},
                         const std::function<void(const std::filesystem::path&)>& prepare = {})
-        : headless_(options) {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("gridbloom-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        : headless_(options), scratch_("gridbloom-e2e"), folder_(scratch_.path()) {
         for (const char* data : {"config", "data", "sound", "images"}) {
             std::filesystem::copy(std::filesystem::path(GRIDBLOOM_GAME_DIR) / data, folder_ / data,
                                   std::filesystem::copy_options::recursive);
@@ -52,8 +48,7 @@ public:
         std::filesystem::path data;
         std::filesystem::path home;
     };
-    explicit GameDriver(const Installed& installed) : installed_(true) {
-        folder_ = installed.home;
+    explicit GameDriver(const Installed& installed) : scratch_("gridbloom-e2e"), folder_(installed.home) {
         headless_.platform.folders = {{installed.data.string()},
                                       (installed.home / ".config/gridbloom").string(),
                                       (installed.home / ".local/share/gridbloom").string(),
@@ -67,9 +62,6 @@ public:
     ~GameDriver() {
         application_.reset();
         std::filesystem::current_path(previous_);
-        if (!installed_) {
-            std::filesystem::remove_all(folder_);
-        }
     }
 
     // One pass of the message loop: the queued events, then a frame that takes the given time
@@ -153,13 +145,8 @@ public:
     }
 
 private:
-    static int& counter() {
-        static int made = 0;
-        return made;
-    }
-
     HeadlessPlatform headless_;
-    bool installed_ = false;
+    ScratchFolder scratch_;
     std::filesystem::path folder_;
     std::filesystem::path previous_;
     std::unique_ptr<MainApplication> application_;

@@ -8,12 +8,12 @@
 #include "hiscores/HiScoreSync.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "screens/FrontEndScreens.h"
+#include "support/ScratchFolder.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 
 // The game application on the headless platform in a fresh folder with the four search folders,
@@ -24,9 +24,8 @@ class EngineFixture : public testing::Test {
 protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("gridbloom-engine-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+        scratch_ = std::make_unique<ScratchFolder>("gridbloom-engine");
+        folder_ = scratch_->path();
         for (const char* sub : {"config", "data", "sound", "images"}) {
             std::filesystem::create_directories(folder_ / sub);
         }
@@ -42,7 +41,7 @@ protected:
         HiScoreSync::destroy();
         Tile::rotationSpeed = savedSpeed_;
         std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        scratch_.reset();
     }
 
     GameApp& game() {
@@ -123,6 +122,7 @@ protected:
     std::filesystem::path folder_;
 
 private:
+    std::unique_ptr<ScratchFolder> scratch_;
     std::unique_ptr<MainApplication> application_;
     std::filesystem::path previous_;
     float savedSpeed_ = 1.0f;

@@ -2,7 +2,6 @@
 #include "io/FileSystem.h"
 #include "io/Logger.h"
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <vector>
 
@@ -17,11 +16,8 @@ void putLittleEndian(std::vector<char>& bytes, std::uint32_t value, int size) {
 } // namespace
 
 TileDataFolder::TileDataFolder(const std::string& testName)
-    : folder_(std::filesystem::temp_directory_path() /
-              ("gridbloom_tiles_" + testName + "_" + std::to_string(std::random_device{}()))),
+    : scratch_("gridbloom-tiles-" + testName), folder_(scratch_.path()),
       previous_(std::filesystem::current_path()) {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     // The test's log goes into its own folder too.
     std::filesystem::current_path(folder_);
     Logger::shutdown();
@@ -33,7 +29,6 @@ TileDataFolder::~TileDataFolder() {
     FileSystem::destroy();
     Logger::shutdown();
     std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
 }
 
 void TileDataFolder::writeAnimation(const std::string& name, const char* delay,

@@ -1,5 +1,6 @@
 #pragma once
 #include "support/HeadlessRenderer.h"
+#include "support/ScratchFolder.h"
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,7 @@ public:
 
 private:
     HeadlessRenderer renderer_;
+    ScratchFolder scratch_;
     std::filesystem::path folder_;
     std::filesystem::path previous_;
 };

@@ -1,8 +1,8 @@
 #include "2d/Surface.h"
-#include "support/MediaFixture.h"
 #include "media/AnimationData.h"
 #include "media/AnimationPlayer.h"
 #include "media/PreloadCache.h"
+#include "support/MediaFixture.h"
 #include <cmath>
 #include <limits>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "2d/Surface.h"
-#include "support/MediaFixture.h"
 #include "media/FontData.h"
 #include "media/FontHandle.h"
+#include "support/MediaFixture.h"
 #include <memory>
 #include <string>
 

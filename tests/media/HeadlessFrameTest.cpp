@@ -1,7 +1,7 @@
 #include "2d/RenderFolderTest.h"
-#include "support/BmpFixture.h"
 #include "media/Bitmap.h"
 #include "media/Image.h"
+#include "support/BmpFixture.h"
 #include <cstdlib>
 
 namespace {

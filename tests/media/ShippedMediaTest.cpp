@@ -1,9 +1,9 @@
-#include "support/MediaFixture.h"
 #include "io/FileSystem.h"
 #include "media/AnimationData.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontData.h"
 #include "media/FontHandle.h"
+#include "support/MediaFixture.h"
 #include <filesystem>
 #include <string>
 #include <vector>

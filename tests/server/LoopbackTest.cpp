@@ -1,3 +1,4 @@
+#include "ClosedPort.h"
 #include "LoopbackFixture.h"
 #include <algorithm>
 #include <atomic>
@@ -106,12 +107,10 @@ TEST_F(LoopbackTest, ARequestPathCannotForgeLogLines) {
 }
 
 TEST_F(LoopbackTest, ANotRunningServerCannotBeReached) {
-    int port = 0;
-    {
-        ServerProcess server(databasePath());
-        port = server.port();
-    }
-    auto ann = client("a", port);
+    // A port bound but not listening: one of a server just stopped could be taken meanwhile.
+    const ClosedPort nobody;
+    ASSERT_GT(nobody.port(), 0);
+    auto ann = client("a", nobody.port());
     const std::string before = readFile("a/hiscore.xml");
     ASSERT_TRUE(finish(*ann));
     EXPECT_EQ(ann->status(), "UNABLE TO CONNECT TO SERVER.");

@@ -1,11 +1,12 @@
 #pragma once
 #include "io/FileSystem.h"
 #include "io/Logger.h"
+#include "support/ScratchFolder.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <random>
+#include <memory>
 #include <string>
 
 // Runs each test inside a fresh empty folder that is the current directory, so "gamelog.log"
@@ -15,10 +16,8 @@ class FolderTest : public testing::Test {
 protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("gridbloom-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
+        scratch_ = std::make_unique<ScratchFolder>("gridbloom-test");
+        folder_ = scratch_->path();
         std::filesystem::current_path(folder_);
     }
 
@@ -26,7 +25,7 @@ protected:
         Logger::shutdown();
         FileSystem::destroy();
         std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        scratch_.reset();
     }
 
     static void writeFile(const std::string& path, const std::string& content) {
@@ -52,5 +51,6 @@ protected:
     std::filesystem::path folder_;
 
 private:
+    std::unique_ptr<ScratchFolder> scratch_;
     std::filesystem::path previous_;
 };

@@ -10,11 +10,8 @@
 #include <vector>
 
 void MediaFixture::SetUp() {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("gridbloom_media_" + std::string(test->test_suite_name()) + "_" + test->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    scratch_ = std::make_unique<ScratchFolder>("gridbloom-media");
+    folder_ = scratch_->path();
     // The log of each test goes to its own folder and starts afresh.
     previousFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
@@ -37,7 +34,7 @@ void MediaFixture::TearDown() {
     FileSystem::destroy();
     Logger::shutdown();
     std::filesystem::current_path(previousFolder_);
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 void MediaFixture::writeFile(const std::string& name, std::string_view text) const {

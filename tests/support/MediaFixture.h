@@ -1,6 +1,7 @@
 #pragma once
 #include "2d/DDRenderer2D.h"
 #include "base/Colour.h"
+#include "support/ScratchFolder.h"
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,6 +32,7 @@ protected:
     // True when no pixel of the back buffer was drawn (all black).
     bool screenIsBlack() const;
 
+    std::unique_ptr<ScratchFolder> scratch_;
     std::filesystem::path folder_;
     std::filesystem::path previousFolder_;
     std::unique_ptr<Display> display_;

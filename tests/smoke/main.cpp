@@ -1,0 +1,102 @@
+// The smoke run of the real game: the SDL platform and the application built as main.cpp builds
+// them, on SDL's memory-only video and audio drivers, in a private copy of the game's folder,
+// played from the loading screen through the menu into a game and out through its exit
+// question. Exits 0 when every step came in time, the game ended itself and its log holds no
+// error. Usage: gridbloom-smoke GAME_FOLDER (the folder holding config/, data/, sound/, images/).
+#include "SmokeApplication.h"
+#include "platform/Platform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "support/ScratchFolder.h"
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+int errorLines(const std::string& log) {
+    std::istringstream lines(log);
+    int errors = 0;
+    for (std::string line; std::getline(lines, line);) {
+        errors += line.starts_with("Error:") ? 1 : 0;
+    }
+    return errors;
+}
+
+struct Outcome {
+    int status = -1;
+    bool quit = false;
+    std::string failure;
+    std::string timeline;
+    double seconds = 0.0;
+};
+
+Outcome play() {
+    const auto started = std::chrono::steady_clock::now();
+    Outcome outcome;
+    Platform platform = makeSdlPlatform();
+    // The data of the copy in the current folder; the player's files and the log beside it.
+    platform.folders = GameFolders{{"."}, "./player", "./player", "."};
+    {
+        SmokeApplication application(platform);
+        outcome.status = application.run();
+        outcome.quit = application.quitFromTheQuestion();
+        outcome.failure = application.failure();
+        outcome.timeline = application.timeline();
+    }
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return outcome;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s GAME_FOLDER\n", argv[0]);
+        return 2;
+    }
+    // SDL's memory-only drivers: the game accepts them when they are asked for by name.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::filesystem::path game = std::filesystem::absolute(argv[1]);
+    const ScratchFolder folder("gridbloom-smoke");
+    for (const char* data : {"config", "data", "sound", "images"}) {
+        std::filesystem::copy(game / data, folder.path() / data, std::filesystem::copy_options::recursive);
+    }
+    // The instance lock goes into the copy, apart from a game the player runs or another smoke run.
+    setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+
+    const Outcome outcome = play();
+
+    const std::string log = readFile("gamelog.log");
+    const int errors = errorLines(log);
+    std::filesystem::current_path(previous);
+    std::cout << "smoke: " << outcome.timeline << "; ended after " << outcome.seconds << " s with status "
+              << outcome.status << ", " << errors << " error lines in gamelog.log\n";
+    const bool tallied = log.find("Errors:0 ") != std::string::npos;
+    const bool passed = outcome.quit && outcome.status == 0 && errors == 0 && tallied;
+    if (!passed) {
+        std::cout << "smoke: FAILED: "
+                  << (!outcome.failure.empty() ? outcome.failure
+                      : !outcome.quit          ? "the game did not end from its exit question"
+                      : errors > 0             ? "errors in the log"
+                                               : "the log has no tally of 0 errors")
+                  << "\n--- gamelog.log\n"
+                  << log << "---\n";
+        return 1;
+    }
+    std::cout << "smoke: passed: menu, game, exit question, quit\n";
+    return 0;
+}
