@@ -18,6 +18,7 @@ void Application::tick() {}
 void Application::beforeRun() {}
 void Application::mouseLeft() {}
 void Application::windowMinimised(bool) {}
+void Application::focusLost() {}
 
 int Application::run() {
     if (shell_->startFailure() != WindowShell::StartFailure::None) {

@@ -20,6 +20,8 @@ public:
     virtual void mouseLeft();
     // The window went to the task bar (true) or came back from it (false).
     virtual void windowMinimised(bool minimised);
+    // Another window took the keyboard focus.
+    virtual void focusLost();
 
     // Runs the message loop until the window closes or a quit is requested; returns the
     // process's exit status.

@@ -120,6 +120,10 @@ void GameApp::draw() {
     }
 }
 
+void GameApp::focusLost() {
+    handle([](State& state) { state.focusLost(); });
+}
+
 void GameApp::mouseLeft() {
     cursorShown_ = false;
 }

@@ -53,6 +53,8 @@ public:
     void update(float dt);
     void draw();
     void mouseLeft();
+    // Another window took the keyboard focus: the screen hears it (a game pauses).
+    void focusLost();
     // While the window is minimised the player is away: a game's clock stands still.
     void setWindowMinimised(bool minimised) { windowMinimised_ = minimised; }
     bool windowMinimised() const { return windowMinimised_; }

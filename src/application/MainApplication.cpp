@@ -27,7 +27,9 @@ constexpr const char* dataMarker = "config/cache.xml";
 // The files the game saves for the player, by the folder they belong in.
 const std::vector<std::string> settingsFiles = {"DDRenderer2D.xml", "EngineBlossomHSDefault.xml",
                                                 "HiScoreSync.xml", "Preferences.xml"};
-const std::vector<std::string> hiscoreFiles = {HiScoreSync::localFile, HiScoreSync::globalFile};
+const std::vector<std::string> hiscoreFiles = {HiScoreSync::localFile, HiScoreSync::globalFile,
+                                               "savedlevel_easy.xml",  "savedlevel_normal.xml",
+                                               "savedlevel_hard.xml",  "savedlevel_expert.xml"};
 
 std::optional<std::string> findData(const std::vector<std::string>& candidates) {
     std::error_code error;
@@ -118,6 +120,12 @@ void MainApplication::tick() {
 void MainApplication::mouseLeft() {
     if (game_) {
         game_->mouseLeft();
+    }
+}
+
+void MainApplication::focusLost() {
+    if (game_) {
+        game_->focusLost();
     }
 }
 

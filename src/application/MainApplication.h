@@ -19,6 +19,7 @@ public:
     void tick() override;
     void mouseLeft() override;
     void windowMinimised(bool minimised) override;
+    void focusLost() override;
 
     // None when the shell could not start (a second copy, or no window).
     GameApp* game() { return game_.get(); }

@@ -13,3 +13,4 @@ bool State::mayClose() {
 bool State::takesText() const {
     return false;
 }
+void State::focusLost() {}

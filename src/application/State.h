@@ -23,6 +23,8 @@ public:
     virtual bool mayClose();
     // True while the screen takes typed text: keys that type are then not the game's commands.
     virtual bool takesText() const;
+    // Another window took the keyboard focus.
+    virtual void focusLost();
 
 protected:
     GameApp& game() { return game_; }

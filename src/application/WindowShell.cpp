@@ -90,6 +90,9 @@ void WindowShell::handle(const WindowEvent& event) {
     case WindowEvent::Kind::MouseLeft:
         application_.mouseLeft();
         break;
+    case WindowEvent::Kind::FocusLost:
+        application_.focusLost();
+        break;
     case WindowEvent::Kind::Minimised:
     case WindowEvent::Kind::Restored:
         application_.windowMinimised(event.kind == WindowEvent::Kind::Minimised);

@@ -1,6 +1,7 @@
 #include "game/Board.h"
 #include "base/Random.h"
 #include "game/BoardOwner.h"
+#include "game/SavedLevel.h"
 
 namespace {
 
@@ -90,9 +91,58 @@ void Board::attempt() {
     layoutBonus_ = LevelScore::layoutBonusAt(timeBudget_, elapsed_);
 }
 
+void Board::unlockAll() {
+    for (const std::unique_ptr<Tile>& tile : grid_) {
+        tile->setLocked(false);
+    }
+}
+
+SavedLevel Board::saved() const {
+    SavedLevel level;
+    level.mode = mode_;
+    level.sourceColumn = sourceColumn_;
+    level.sourceRow = sourceRow_;
+    level.rotationsMade = rotationsMade_;
+    level.minimalRotations = minimalRotations_;
+    level.timeBudget = timeBudget_;
+    level.elapsed = elapsed_;
+    for (std::size_t i = 0; i < grid_.size(); ++i) {
+        const Tile& tile = *grid_[i];
+        level.grid[i] = {tile.kind(), tile.orientationAtRest(), tile.solutionOrientation(), tile.locked()};
+    }
+    return level;
+}
+
+void Board::restore(const SavedLevel& level) {
+    owner_.playMusic();
+    emptyGrid();
+    tileCount_ = 0;
+    for (std::size_t i = 0; i < grid_.size(); ++i) {
+        const SavedLevel::Cell& cell = level.grid[i];
+        Tile& tile = *grid_[i];
+        tile.setKind(cell.kind);
+        if (cell.kind == TileKind::none) {
+            continue;
+        }
+        tile.setOrientation(cell.orientation);
+        tile.setSolutionOrientation(cell.solution);
+        tile.setLocked(cell.locked);
+        ++tileCount_;
+    }
+    sourceColumn_ = level.sourceColumn;
+    sourceRow_ = level.sourceRow;
+    rotationsMade_ = level.rotationsMade;
+    minimalRotations_ = level.minimalRotations;
+    timeBudget_ = level.timeBudget;
+    elapsed_ = level.elapsed;
+    layoutBonus_ = LevelScore::layoutBonusAt(timeBudget_, elapsed_);
+    reflood();
+}
+
 void Board::emptyGrid() {
     for (const std::unique_ptr<Tile>& tile : grid_) {
         tile->setKind(TileKind::none);
+        tile->setLocked(false);
         // A live flag left from the last level would outlast the empty tile.
         tile->setLive(false);
     }

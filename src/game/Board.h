@@ -9,6 +9,7 @@
 
 class BoardOwner;
 class Random;
+class SavedLevel;
 
 // The 15 x 15 grid of tiles and the level played on it: the generator that grows a random tree
 // of tiles from a source and scrambles it, the flood that finds the tiles connected to the
@@ -54,6 +55,13 @@ public:
     void updateTurningTiles(float dt);
     // Counts a press on a tile; the turn itself is the tile's business.
     void countRotation() { ++rotationsMade_; }
+    // Every tile unlocked, as at the start of a level.
+    void unlockAll();
+
+    // The level as it stands, to be continued later; a tile in a turn counts as turned.
+    SavedLevel saved() const;
+    // Puts the saved level on the board as it was left, flooded, and starts the owner's music.
+    void restore(const SavedLevel& level);
 
     // A level is accepted when it places more tiles than this.
     static std::int32_t minimumTiles(Mode mode);

@@ -2,11 +2,14 @@
 #include "2d/Renderer.h"
 #include "application/GameApp.h"
 #include "base/Random.h"
+#include "game/EngineBlossom.h"
 #include "game/EngineConfirmation.h"
 #include "game/EngineGiveup.h"
 #include "game/EngineHelp.h"
+#include "game/EnginePause.h"
 #include "game/EnginePlaying.h"
 #include "game/EngineScreen.h"
+#include "game/SavedLevel.h"
 #include "game/Tile.h"
 #include "game/TileView.h"
 #include "io/Values.h"
@@ -30,10 +33,18 @@ Engine::Engine(GameApp& game, Mode mode) : game_(game), mode_(mode) {
         }
     }
     Random::process().seedWithTime(game.clock().secondsNow());
-    board_->generate();
+    if (const std::optional<SavedLevel> saved = SavedLevel::load(mode)) {
+        board_->restore(*saved);
+        game.showMessage("LEVEL CONTINUED");
+    } else {
+        board_->generate();
+    }
 }
 
 Engine::~Engine() {
+    if (!screens_.empty() && screens_.front()->levelInPlay()) {
+        board_->saved().save();
+    }
     game_.preferences().rotationSpeed = Tile::rotationSpeed;
     game_.preferences().backgroundAnimations = showBackground_;
     tileViews_.clear();
@@ -77,6 +88,10 @@ int Engine::readChild(XmlReader& reader, const std::string& name) {
     // Passed through on purpose: the element's attributes land on the engine, and its end ends
     // the engine's current element.
     return 0;
+}
+
+void Engine::focusLost() {
+    handle([](EngineScreen& screen) { screen.focusLost(); });
 }
 
 void Engine::keyPressed(const std::string& key) {
@@ -223,6 +238,20 @@ std::optional<std::string> Engine::commandForKey(const std::string& key) {
     return std::nullopt;
 }
 
+void Engine::generate() {
+    SavedLevel::discard(mode_);
+    board_->generate();
+}
+
+void Engine::pause() {
+    push(std::make_unique<EnginePause>(*this));
+}
+
+void Engine::levelSolved() {
+    SavedLevel::discard(mode_);
+    replaceTop(std::make_unique<EngineBlossom>(*this));
+}
+
 void Engine::askToLeave(const std::string& where) {
     push(std::make_unique<EngineConfirmation>(*this, game_, where));
 }
@@ -232,6 +261,7 @@ void Engine::openHelp() {
 }
 
 void Engine::giveUp() {
+    SavedLevel::discard(mode_);
     replaceTop(std::make_unique<EngineGiveup>(*this));
 }
 

@@ -22,10 +22,12 @@ class TileView;
 // screen is drawn, from the bottom up. Its look comes from "Engine.xml".
 class Engine : public Serializable, public BoardOwner {
 public:
-    // Reads "Engine.xml", pushes the playing screen, then builds and generates the first level
-    // (which starts the game's music).
+    // Reads "Engine.xml", pushes the playing screen, then builds the first level (which starts
+    // the game's music): the level of this mode the player left unsolved, said with the message
+    // "LEVEL CONTINUED", or a new one.
     Engine(GameApp& game, Mode mode);
-    // Tiles first, then the background animations, the screens bottom to top, the fonts.
+    // Keeps a level still being played for the next game of its mode; then the tiles, the
+    // background animations, the screens bottom to top, the fonts.
     ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -36,6 +38,7 @@ public:
     int readChild(XmlReader& reader, const std::string& name) override;
 
     // Forwards to the top screen.
+    void focusLost();
     virtual void keyPressed(const std::string& key);
     virtual void charTyped(char character);
     virtual void mouseMoved(Point point);
@@ -66,6 +69,10 @@ public:
     // "G" giveup; none for other keys.
     static std::optional<std::string> commandForKey(const std::string& key);
 
+    // Hides the level under the pause panel, its clock standing, until a key or a click.
+    void pause();
+    // The level is solved: it is no longer kept, and the end-of-level screen takes over.
+    void levelSolved();
     // Asks before leaving for the menu ("menu") or quitting the game ("exit").
     void askToLeave(const std::string& where);
     void openHelp();
@@ -74,8 +81,8 @@ public:
     // A new level, played on a new top screen.
     void playNewLevel();
 
-    // A new level in place.
-    void generate() { board_->generate(); }
+    // A new level in place; a level kept to be continued is dropped.
+    void generate();
     void reflood() { board_->reflood(); }
 
     void playSound(std::string_view name) override;

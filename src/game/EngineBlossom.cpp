@@ -28,6 +28,8 @@ EngineBlossom::EngineBlossom(Engine& engine) : EngineBlossom(engine, engine.boar
 
 EngineBlossom::EngineBlossom(Engine& engine, const LevelScore& score)
     : EngineScreen(engine, "EngineBlossom"), totalFont_("comic_red") {
+    // The locks belonged to the level, which is over.
+    engine.board().unlockAll();
     engine.game().playSound("blossom");
     XmlReader::load("EngineBlossom.xml", *this);
     layoutBonus_ = remainingLayout_ = score.layoutBonus;

@@ -5,7 +5,9 @@
 #include "game/TileIdle.h"
 
 EngineGiveup::EngineGiveup(Engine& engine) : EngineScreen(engine, "EngineGiveup") {
-    const Board& board = engine.board();
+    Board& board = engine.board();
+    // The reveal turns every tile, locked or not: the locks ended with the level.
+    board.unlockAll();
     walk_.push_back(Entry{board.sourceColumn(), board.sourceRow(), Tile::left});
     solve(Board::Cell{board.sourceColumn(), board.sourceRow()});
 }

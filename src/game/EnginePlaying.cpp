@@ -1,25 +1,54 @@
 #include "game/EnginePlaying.h"
+#include "2d/Renderer.h"
 #include "application/GameApp.h"
 #include "game/Engine.h"
-#include "game/EngineBlossom.h"
 #include "game/Tile.h"
+#include "input/InputDispatcher.h"
 #include <cstdio>
 
 EnginePlaying::EnginePlaying(Engine& engine) : EngineScreen(engine, "EnginePlaying") {}
 
+namespace {
+
+// The side an arrow key moves the cursor to.
+std::optional<std::int32_t> arrowSide(const std::string& key) {
+    if (key == "LeftArrow") {
+        return Tile::left;
+    }
+    if (key == "UpArrow") {
+        return Tile::up;
+    }
+    if (key == "RightArrow") {
+        return Tile::right;
+    }
+    if (key == "DownArrow") {
+        return Tile::down;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void EnginePlaying::draw() {
     engine().drawGrid();
+    if (cursorShown_) {
+        Renderer& renderer = Renderer::instance();
+        renderer.shiftOrigin(cursor_.column * Tile::pixels, cursor_.row * Tile::pixels);
+        cursorFrame_.draw();
+        renderer.restoreOrigin();
+    }
     engine().drawHud();
     layout().draw();
 }
 
 void EnginePlaying::update(float dt) {
     layout().update(dt);
+    cursorFrame_.advance(dt);
     Board& board = engine().board();
     board.updateTiles(dt);
     board.reflood();
     if (board.isSolved()) {
-        engine().replaceTop(std::make_unique<EngineBlossom>(engine()));
+        engine().levelSolved();
         return;
     }
     if (!engine().game().windowMinimised()) {
@@ -43,20 +72,82 @@ void EnginePlaying::keyPressed(const std::string& key) {
         showSpeed();
     } else if (const auto command = Engine::commandForKey(key)) {
         engine.perform(*command);
+    } else if (const auto side = arrowSide(key)) {
+        moveCursor(*side);
+    } else if (cursorShown_ && (key == "X" || key == "Return" || key == "Z" || key == "BackSpace")) {
+        turn(engine.board().tile(cursor_.column, cursor_.row), key == "X" || key == "Return");
+    } else if (key == "L") {
+        toggleLock();
+    } else if (key == "P") {
+        engine.pause();
     }
 }
 
-void EnginePlaying::mousePressed(Point point, const std::string& button) {
-    // Negative points (a pointer just outside the window) would pick no cell of the grid.
-    const bool onBoard = point.x >= 0 && point.y >= 0 && point.x < Board::size * Tile::pixels &&
-                         point.y < Board::size * Tile::pixels;
-    if (onBoard) {
-        Board& board = engine().board();
-        Tile& tile = board.tile(point.x / Tile::pixels, point.y / Tile::pixels);
-        if (tile.kind() != TileKind::none) {
-            board.countRotation();
+void EnginePlaying::moveCursor(std::int32_t side) {
+    const Board& board = engine().board();
+    if (!cursorPlaced_) {
+        cursor_ = {board.sourceColumn(), board.sourceRow()};
+        cursorPlaced_ = true;
+    } else if (cursorShown_) {
+        const Board::Cell next = board.neighbour(cursor_, side);
+        if (Board::inGrid(next)) {
+            cursor_ = next;
         }
-        tile.rotate(button != "Left");
+    }
+    cursorShown_ = true;
+}
+
+void EnginePlaying::turn(Tile& tile, bool direction) {
+    if (tile.kind() == TileKind::none || tile.locked()) {
+        return;
+    }
+    engine().board().countRotation();
+    tile.rotate(direction);
+}
+
+std::optional<Board::Cell> EnginePlaying::cellUnderPointer() const {
+    // Negative points (a pointer just outside the window) would pick no cell of the grid.
+    if (!pointer_ || pointer_->x < 0 || pointer_->y < 0 || pointer_->x >= Board::size * Tile::pixels ||
+        pointer_->y >= Board::size * Tile::pixels) {
+        return std::nullopt;
+    }
+    return Board::Cell{pointer_->x / Tile::pixels, pointer_->y / Tile::pixels};
+}
+
+std::optional<Board::Cell> EnginePlaying::keyboardCursor() const {
+    return cursorShown_ ? std::optional<Board::Cell>(cursor_) : std::nullopt;
+}
+
+void EnginePlaying::toggleLock() {
+    const std::optional<Board::Cell> cell =
+        cursorShown_ ? std::optional<Board::Cell>(cursor_) : cellUnderPointer();
+    if (!cell) {
+        return;
+    }
+    Tile& tile = engine().board().tile(cell->column, cell->row);
+    if (tile.kind() != TileKind::none) {
+        tile.setLocked(!tile.locked());
+    }
+}
+
+void EnginePlaying::focusLost() {
+    engine().pause();
+}
+
+void EnginePlaying::mouseMoved(Point point) {
+    pointer_ = point;
+    cursorShown_ = false;
+    EngineScreen::mouseMoved(point);
+}
+
+void EnginePlaying::mousePressed(Point point, const std::string& button) {
+    pointer_ = point;
+    if (const std::optional<Board::Cell> cell = cellUnderPointer()) {
+        if (button == "Left" && InputDispatcher::instance().shiftHeld()) {
+            toggleLock();
+        } else {
+            turn(engine().board().tile(cell->column, cell->row), button != "Left");
+        }
     }
     layout().mousePressed(point, button);
 }
@@ -65,6 +156,8 @@ void EnginePlaying::onAction(const std::string& action) {
     // The button's "again" keeps this screen and only rebuilds the board.
     if (action == "again") {
         engine().generate();
+        cursorShown_ = false;
+        cursorPlaced_ = false;
     } else {
         engine().perform(action);
     }

@@ -23,3 +23,7 @@ bool EngineScreen::takesText() const {
 void EngineScreen::covered() {
     layout_->mouseLeft();
 }
+void EngineScreen::focusLost() {}
+bool EngineScreen::levelInPlay() const {
+    return false;
+}

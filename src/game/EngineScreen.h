@@ -25,6 +25,10 @@ public:
     virtual void charTyped(char character);
     // Another screen now covers this one: nothing of it stays highlighted under the pointer.
     virtual void covered();
+    // The game's window lost the keyboard focus to another window.
+    virtual void focusLost();
+    // True for the screen of a level still being played, which is kept when the game is left.
+    virtual bool levelInPlay() const;
     // True while the screen takes typed text.
     virtual bool takesText() const;
     void onAction(const std::string& action) override;

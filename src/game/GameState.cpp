@@ -36,3 +36,6 @@ void GameState::charTyped(char character) {
 bool GameState::takesText() const {
     return engine_->top().takesText();
 }
+void GameState::focusLost() {
+    engine_->focusLost();
+}

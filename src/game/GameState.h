@@ -22,6 +22,7 @@ public:
     void keyPressed(const std::string& key) override;
     void charTyped(char character) override;
     bool takesText() const override;
+    void focusLost() override;
 
     Engine& engine() { return *engine_; }
 

@@ -103,9 +103,13 @@ void Tile::update(float dt) {
 }
 
 void Tile::rotate(bool direction) {
-    if (state_) {
+    if (state_ && !locked_) {
         state_->rotate(direction);
     }
+}
+
+std::int32_t Tile::orientationAtRest() const {
+    return wrapOrientation(orientation_ + (state_ ? state_->quartersAhead() : 0));
 }
 
 void Tile::setListener(TileListener* listener) {

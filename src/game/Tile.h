@@ -44,10 +44,15 @@ public:
     std::uint32_t openSides() const { return openSides_; }
 
     void update(float dt);
-    // Starts a quarter turn (direction true raises the orientation); ignored by an empty tile
-    // and by a tile that is already turning.
+    // Starts a quarter turn (direction true raises the orientation); ignored by an empty tile,
+    // a locked tile and a tile that is already turning.
     void rotate(bool direction);
+    // A locked tile ignores every turn the player asks for; locks belong to the level.
+    bool locked() const { return locked_; }
+    void setLocked(bool locked) { locked_ = locked; }
     bool turning() const { return state_ && state_->turning(); }
+    // The orientation the tile rests at once a turn in progress has ended.
+    std::int32_t orientationAtRest() const;
 
     TileKind kind() const { return kind_; }
     std::int32_t orientation() const { return orientation_; }
@@ -78,6 +83,7 @@ private:
     std::int32_t orientation_ = 0;
     std::int32_t solutionOrientation_ = 0;
     bool live_ = false;
+    bool locked_ = false;
     // Bit s set when side s is open at the current orientation; follows kind and orientation.
     std::uint32_t openSides_ = 0;
     TileKind kind_ = TileKind::none;

@@ -8,4 +8,6 @@ public:
     virtual void update(float /*dt*/) {}
     virtual void rotate(bool /*direction*/) {}
     virtual bool turning() const { return false; }
+    // Quarter turns the tile will have made when this state has run its course: +1, -1 or 0.
+    virtual int quartersAhead() const { return 0; }
 };

@@ -12,6 +12,7 @@ public:
     // has played, the tile takes its new orientation and comes to rest (this state is destroyed).
     void update(float dt) override;
     bool turning() const override { return true; }
+    int quartersAhead() const override { return direction_ ? 1 : -1; }
 
 private:
     Tile& tile_;

@@ -58,6 +58,13 @@ void TileView::draw() const {
         return;
     }
     players()[tile_.turning() ? turnPicture() : currentPicture()].draw();
+    if (tile_.locked()) {
+        // Taken when the tile is first drawn locked: most tiles never are.
+        if (!lockMarker_) {
+            lockMarker_.emplace("tile_lock");
+        }
+        lockMarker_->draw();
+    }
 }
 
 void TileView::tileReshaped() {

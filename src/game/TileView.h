@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Tile;
@@ -41,7 +42,8 @@ public:
 
     // Draws at the renderer's drawing origin, which the caller has moved to the tile's corner:
     // the turn picture for the live flag while the tile turns, otherwise the resting picture for
-    // its orientation and live flag; nothing for an empty tile.
+    // its orientation and live flag, and over it the lock marker ("tile_lock") when the tile is
+    // locked; nothing for an empty tile.
     void draw() const;
 
     // Starts every picture of the tile's kind again.
@@ -78,4 +80,5 @@ private:
     std::unique_ptr<std::array<Players, 6>> playersOfKind_;
     // The kind whose players are shown; none before the first.
     TileKind playersKind_ = TileKind::none;
+    mutable std::optional<AnimationPlayer> lockMarker_;
 };

@@ -56,6 +56,8 @@ void InputDispatcher::each(std::list<Listener*>& listeners, Call call) {
 
 void InputDispatcher::keyEvent(int code, bool down, bool shift, bool capsLock) {
     const std::string name = KeyNames::name(code);
+    constexpr int shiftCode = 16;
+    shiftHeld_ = code == shiftCode ? down : shift;
     const bool known = code >= 0 && code < static_cast<int>(down_.size());
     const auto slot = static_cast<std::size_t>(known ? code : 0);
     if (down && known && !down_[slot]) {

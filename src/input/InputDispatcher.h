@@ -30,6 +30,8 @@ public:
     // One mouse event at a position relative to the client area's top-left corner. Points
     // outside the client area are not delivered; the right and bottom edges are inclusive.
     void mouseEvent(MouseEventKind kind, Point client, int clientWidth, int clientHeight, int wheel = 0);
+    // Whether Shift is held, as the last key transition told.
+    bool shiftHeld() const { return shiftHeld_; }
 
 private:
     template <typename Listener, typename Call> void each(std::list<Listener*>& listeners, Call call);
@@ -40,4 +42,5 @@ private:
     // The character each key down now will type when it comes up; 0 for none.
     std::array<char, 256> typedAtPress_{};
     std::array<bool, 256> down_{};
+    bool shiftHeld_ = false;
 };

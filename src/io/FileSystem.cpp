@@ -86,8 +86,19 @@ std::unique_ptr<Stream> FileSystem::open(std::string_view name, std::string_view
     return nullptr;
 }
 
+void FileSystem::remove(std::string_view name) {
+    if (const std::string* folder = playerFolderOf(name)) {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::path(*folder) / name, error);
+    }
+}
+
 bool FileSystem::contains(std::string_view name) const {
     std::error_code error;
+    if (const std::string* folder = playerFolderOf(name);
+        folder && std::filesystem::is_regular_file(std::filesystem::path(*folder) / name, error)) {
+        return true;
+    }
     for (const std::string& prefix : directories_) {
         std::string path = prefix;
         path += name;

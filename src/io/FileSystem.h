@@ -27,8 +27,11 @@ public:
     void keepInPlayerFolder(const std::string& folder, const std::vector<std::string>& names);
     // The first stream that opens, or none. The caller owns it.
     std::unique_ptr<Stream> open(std::string_view name, std::string_view mode);
-    // Whether some search folder holds a file of that name; logs nothing.
+    // Whether the player's folder of the name or some search folder holds a file of that name;
+    // logs nothing.
     bool contains(std::string_view name) const;
+    // Removes the player's file of that name; nothing for a name kept in no player folder.
+    void remove(std::string_view name);
     // The file opener for one full path; logs "Cant open file <path>" when it gives nothing.
     static std::unique_ptr<Stream> openPath(const std::string& path, std::string_view mode);
 

@@ -4,7 +4,16 @@
 
 // One thing that happened to the game's window, as the shell sees it.
 struct WindowEvent {
-    enum class Kind { Key, Mouse, MouseLeft, CloseRequested, ToggleFullscreen, Minimised, Restored };
+    enum class Kind {
+        Key,
+        Mouse,
+        MouseLeft,
+        CloseRequested,
+        ToggleFullscreen,
+        Minimised,
+        Restored,
+        FocusLost
+    };
     Kind kind = Kind::Key;
     // Key: the virtual-key code (Windows numbering), the transition and the modifier state of
     // the moment the key changed.

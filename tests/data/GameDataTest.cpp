@@ -186,7 +186,9 @@ TEST_F(GameDataTest, LayoutsHoldTheActionsTheirScreensHandle) {
         {"EngineBlossomHS", {"ok"}},
         {"EngineConfirmationMenu", {"yes", "no"}},
         {"EngineConfirmationExit", {"yes", "no"}},
-        {"EngineHelp", {"ok"}},
+        {"EngineHelp", {"ok", "page"}},
+        {"EngineHelpKeys", {"ok", "page"}},
+        {"EnginePause", {}},
         {"hiscore", {"easy", "normal", "hard", "local", "global", "synchronize", "menu"}},
         {"menustate", {}},
     };

@@ -3,6 +3,8 @@
 #include "game/EngineFixture.h"
 #include "game/EngineGiveup.h"
 #include "game/EngineHelp.h"
+#include "game/EnginePause.h"
+#include "input/InputDispatcher.h"
 #include <cstring>
 
 namespace {
@@ -236,3 +238,128 @@ TEST_F(EnginePlayingTest, DecliningAConfirmationReturnsToTheSameBoard) {
 }
 
 } // namespace
+
+namespace {
+
+class KeyboardPlayTest : public EnginePlayingTest {
+protected:
+    void shift(bool held) { InputDispatcher::instance().keyEvent(16, held, held, false); }
+    Board::Cell cursor() {
+        const auto at = top<EnginePlaying>()->keyboardCursor();
+        return at ? *at : Board::Cell{-1, -1};
+    }
+};
+
+} // namespace
+
+// A locked tile ignores every way of turning it, and locking costs no turn; the locks go with
+// the level.
+TEST_F(KeyboardPlayTest, ALockedTileIgnoresEveryTurnAndLockingIsFree) {
+    startGame(Mode::Easy);
+    const Board::Cell cell = firstTile();
+    Tile& tile = board().tile(cell.column, cell.row);
+    const std::int32_t start = tile.orientation();
+    shift(true);
+    click(centreOf(cell.column, cell.row));
+    shift(false);
+    ASSERT_TRUE(tile.locked());
+    for (const char* button : {"Left", "Right", "Middle"}) {
+        click(centreOf(cell.column, cell.row), button);
+        update(turnFrame);
+    }
+    key("UpArrow");
+    while (cursor().column != cell.column || cursor().row != cell.row) {
+        const Board::Cell at = cursor();
+        key(at.column < cell.column   ? "RightArrow"
+            : at.column > cell.column ? "LeftArrow"
+            : at.row < cell.row       ? "DownArrow"
+                                      : "UpArrow");
+    }
+    for (const char* turnKey : {"X", "Return", "Z", "BackSpace"}) {
+        key(turnKey);
+        update(turnFrame);
+    }
+    EXPECT_EQ(tile.orientation(), start);
+    EXPECT_EQ(board().rotationsMade(), 0);
+    key("L");
+    EXPECT_FALSE(tile.locked());
+    key("L");
+    EXPECT_TRUE(tile.locked());
+    key("G");
+    EXPECT_FALSE(tile.locked()) << "giving up ends the level's locks";
+    key("Space");
+    board().tile(cell.column, cell.row).setLocked(true);
+    key("Space");
+    for (std::int32_t row = 0; row < Board::size; ++row) {
+        for (std::int32_t column = 0; column < Board::size; ++column) {
+            EXPECT_FALSE(board().tile(column, row).locked()) << "a new level starts unlocked";
+        }
+    }
+}
+
+// The cursor starts at the source, stops at the edges (wraps in expert), turns the tile under it
+// as the mouse buttons do, and hides when the mouse moves.
+TEST_F(KeyboardPlayTest, TheCursorMovesOverTheBoardAndTurnsTiles) {
+    for (const Mode mode : {Mode::Hard, Mode::Expert}) {
+        startGame(mode);
+        EXPECT_FALSE(top<EnginePlaying>()->keyboardCursor());
+        key("LeftArrow");
+        ASSERT_EQ(cursor().column, board().sourceColumn());
+        ASSERT_EQ(cursor().row, board().sourceRow());
+        for (int step = 0; step < Board::size + 2; ++step) {
+            key("LeftArrow");
+            key("UpArrow");
+        }
+        if (mode == Mode::Hard) {
+            EXPECT_EQ(cursor().column, 0);
+            EXPECT_EQ(cursor().row, 0);
+        } else {
+            // Fifteen steps come round to the start: seventeen are two beyond it.
+            EXPECT_EQ(cursor().column, (board().sourceColumn() - 2 + Board::size) % Board::size);
+            EXPECT_EQ(cursor().row, (board().sourceRow() - 2 + Board::size) % Board::size);
+        }
+    }
+    startGame(Mode::Easy);
+    key("DownArrow");
+    const Board::Cell at = cursor();
+    Tile& tile = board().tile(at.column, at.row);
+    const std::int32_t start = tile.orientation();
+    key("X");
+    update(turnFrame);
+    EXPECT_EQ(tile.orientation(), (start + 1) % 4);
+    key("Z");
+    update(turnFrame);
+    EXPECT_EQ(tile.orientation(), start);
+    EXPECT_EQ(board().rotationsMade(), 2);
+    game().mouseMoved({600, 400});
+    EXPECT_FALSE(top<EnginePlaying>()->keyboardCursor());
+    key("X");
+    update(turnFrame);
+    EXPECT_EQ(board().rotationsMade(), 2) << "a hidden cursor turns nothing";
+}
+
+// Paused, or left for another window, the level's clock stands and its board is hidden; any key
+// or click goes on; the help and the questions work as before over a paused level's screen.
+TEST_F(KeyboardPlayTest, PausingStopsTheClockAndHidesTheBoard) {
+    startGame(Mode::Easy);
+    update(1.0f);
+    const float played = board().elapsed();
+    key("P");
+    ASSERT_NE(top<EnginePause>(), nullptr);
+    update(20.0f);
+    EXPECT_EQ(board().elapsed(), played);
+    key("Space");
+    ASSERT_NE(top<EnginePlaying>(), nullptr) << "the key only ends the pause";
+    EXPECT_EQ(engine().screenCount(), 1u);
+    game().focusLost();
+    ASSERT_NE(top<EnginePause>(), nullptr);
+    update(20.0f);
+    EXPECT_EQ(board().elapsed(), played);
+    click({700, 10});
+    ASSERT_NE(top<EnginePlaying>(), nullptr);
+    update(1.0f);
+    EXPECT_FLOAT_EQ(board().elapsed(), played + 1.0f);
+    key("F1");
+    game().focusLost();
+    EXPECT_NE(top<EngineHelp>(), nullptr) << "only the level itself pauses";
+}

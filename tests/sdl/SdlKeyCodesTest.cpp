@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-SDL_Keysym keysym(SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+SDL_Keysym keysym(SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, Uint16 mod = KMOD_NUM) {
     SDL_Keysym key{};
     key.sym = sym;
     key.scancode = scancode;
+    key.mod = mod;
     return key;
 }
 } // namespace
@@ -41,6 +42,20 @@ TEST(SdlKeyCodes, DigitRowCountsByPosition) {
     EXPECT_EQ(virtualKeyCode(keysym(SDLK_MINUS, SDL_SCANCODE_6)), '6');
     EXPECT_EQ(virtualKeyCode(keysym(SDLK_0, SDL_SCANCODE_0)), '0');
     EXPECT_EQ(virtualKeyCode(keysym(SDLK_MINUS, SDL_SCANCODE_MINUS)), 189);
+}
+
+// The keypad's 4, 8, 6 and 2 are arrows without Num Lock and digits with it.
+TEST(SdlKeyCodes, KeypadArrowsFollowNumLock) {
+    struct Case {
+        SDL_Keycode sym;
+        int withNumLock;
+        int without;
+    };
+    for (const Case& c : {Case{SDLK_KP_4, 100, 37}, Case{SDLK_KP_8, 104, 38}, Case{SDLK_KP_6, 102, 39},
+                          Case{SDLK_KP_2, 98, 40}, Case{SDLK_KP_5, 101, 101}}) {
+        EXPECT_EQ(virtualKeyCode(keysym(c.sym, SDL_SCANCODE_UNKNOWN, KMOD_NUM)), c.withNumLock) << c.sym;
+        EXPECT_EQ(virtualKeyCode(keysym(c.sym, SDL_SCANCODE_UNKNOWN, KMOD_NONE)), c.without) << c.sym;
+    }
 }
 
 // A Cyrillic layout gives the letter at the key's position; a Latin layout keeps its own letters

@@ -47,6 +47,14 @@ ButtonSpec helpOkButton() {
     return {"btn_help_ok", "OK", "ok", "Back to the game (Esc)", {360, 420, 88, 30}};
 }
 
+ButtonSpec helpMoreButton() {
+    return {"btn_help_more", "MORE", "page", "More keys: the keyboard, locks, pausing", {262, 420, 88, 30}};
+}
+
+ButtonSpec helpBackButton() {
+    return {"btn_help_back", "BACK", "page", "The first page of the help", {262, 420, 88, 30}};
+}
+
 std::vector<MenuEntry> menuEntries() {
     return {{"EASY", "easy"},     {"NORMAL", "normal"},    {"HARD", "hard"},
             {"EXPERT", "expert"}, {"HISCORES", "hiscore"}, {"EXIT", "exit"}};

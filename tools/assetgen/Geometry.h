@@ -65,6 +65,9 @@ std::vector<ButtonSpec> confirmButtons();
 
 inline constexpr Box kHelpPanel{16, 16, 448, 448};
 ButtonSpec helpOkButton();
+// The button from the first help page to the second, and back.
+ButtonSpec helpMoreButton();
+ButtonSpec helpBackButton();
 
 // Loading screen.
 inline constexpr Box kLoadingBar{170, 392, 300, 22};

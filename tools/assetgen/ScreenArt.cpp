@@ -35,6 +35,7 @@ void ScreenArt::generate() {
     entryPanel();
     confirmPanels();
     helpPage();
+    pausePanel();
     cursor();
 }
 
@@ -319,10 +320,76 @@ void ScreenArt::helpPage() {
         c.text(sans, 13, b.x + 152, y, line.text);
         y += 21;
     }
-    p.label(b.x + 170, b.y + b.h - 20, 12, "Esc or OK returns to the game", theme::kTextDim);
+    p.label(b.x + 126, b.y + b.h - 20, 12, "Esc or OK returns to the game", theme::kTextDim);
     const Picture screen = c.keyed(theme::kOutline);
     overlay("help_page", b, screen);
     buttons(screen, helpOkButton());
+    buttons(screen, helpMoreButton());
+    keysPage();
+}
+
+void ScreenArt::keysPage() {
+    using namespace geometry;
+    Canvas c(kScreenW, kScreenH);
+    Painter p(c, fonts_);
+    const Box b = kHelpPanel;
+    p.panel(b);
+    p.label(b.x + b.w / 2.0, b.y + 42, 30, "More keys", theme::kLime);
+    cairo_font_face_t* sans = fonts_.sans();
+    cairo_font_face_t* bold = fonts_.sansBold();
+    const HelpLine lines[] = {
+        {"Arrow keys", "move the frame over the board"},   {"X / Return", "turn the framed tile clockwise"},
+        {"Z / BackSpace", "turn it anticlockwise"},        {"L", "lock or unlock the tile under the"},
+        {"", "frame (or the pointer): a locked"},          {"", "tile turns for nothing"},
+        {"Shift+Left", "lock or unlock the tile clicked"}, {"P", "pause: any key or click goes on"},
+    };
+    double y = b.y + 80;
+    cairo_t* cr = c.cr();
+    for (const HelpLine& line : lines) {
+        if (*line.key != '\0') {
+            c.roundedRect(b.x + 22, y - 14, 130, 19, 4);
+            c.colour(theme::kVoid);
+            cairo_fill_preserve(cr);
+            c.colour(theme::kCopper, 0.9);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            c.colour(theme::kLime);
+            const double w = c.textWidth(bold, 12, line.key);
+            c.text(bold, 12, std::round(b.x + 87 - w / 2), y, line.key);
+        }
+        c.colour(theme::kText);
+        c.text(sans, 13, b.x + 164, y, line.text);
+        y += 23;
+    }
+    y += 14;
+    const char* keeping[] = {
+        "A level you leave unsolved is kept: choose its mode",
+        "again and you go on where you stopped, with its",
+        "tiles, locks, turns and time. Solving it, giving up or",
+        "a new level lets it go. Leaving the window pauses.",
+    };
+    for (const char* line : keeping) {
+        c.colour(theme::kText);
+        c.text(sans, 13, b.x + 24, y, line);
+        y += 17;
+    }
+    p.label(b.x + 126, b.y + b.h - 20, 12, "Esc or OK returns to the game", theme::kTextDim);
+    const Picture screen = c.keyed(theme::kOutline);
+    overlay("help_keys", b, screen);
+    buttons(screen, helpBackButton());
+}
+
+void ScreenArt::pausePanel() {
+    using namespace geometry;
+    // Covers the whole board: a paused level shows nothing to think over.
+    Canvas c(kScreenW, kScreenH);
+    Painter p(c, fonts_);
+    const Box board{0, 0, kBoard, kBoard};
+    p.backdrop(board, 7);
+    p.panel({80, 176, 320, 128});
+    p.label(240, 240, 40, "PAUSED", theme::kLime);
+    p.label(240, 276, 14, "any key or click goes on", theme::kText);
+    data_.addAnimation({"pause_panel", 1.0f, {c.opaque().crop(board.x, board.y, board.w, board.h)}});
 }
 
 void ScreenArt::cursor() {

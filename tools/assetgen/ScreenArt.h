@@ -24,6 +24,8 @@ private:
     void entryPanel();
     void confirmPanels();
     void helpPage();
+    void keysPage();
+    void pausePanel();
     void cursor();
 
     // Normal, over (pulsing) and pressed looks cut from the picture the button lies on.

@@ -128,10 +128,15 @@ void ScreenFiles::inGameScreens() {
                                                      {"no.key", "Escape"}}));
         layout(base, confirmButtons());
     }
-    data_.writeText(
-        "config", "EngineHelp.xml",
-        empty("EngineHelp", {{"animation", "help_page"}, {"animation.left.top", point(kHelpPanel)}}));
-    layout("EngineHelp", {helpOkButton()});
+    data_.writeText("config", "EngineHelp.xml",
+                    empty("EngineHelp", {{"animation", "help_page"},
+                                         {"animation.left.top", point(kHelpPanel)},
+                                         {"keys.animation", "help_keys"}}));
+    layout("EngineHelp", {helpOkButton(), helpMoreButton()});
+    layout("EngineHelpKeys", {helpOkButton(), helpBackButton()});
+    data_.writeText("config", "EnginePause.xml",
+                    empty("EnginePause", {{"animation", "pause_panel"}, {"animation.left.top", "0 0"}}));
+    layout("EnginePause", {});
 }
 
 void ScreenFiles::frontEnd() {

@@ -325,6 +325,55 @@ void TileArt::generate() {
         }
         data_.addAnimation(std::move(bloom));
     }
+    lockMarker();
+    cursorFrame();
+}
+
+void TileArt::lockMarker() {
+    // A padlock in the top-right corner, light on dark so it reads in grey as well as in colour,
+    // and small enough to leave the tile's traces and their glow in view.
+    Canvas c(32, 32);
+    cairo_t* cr = c.cr();
+    const double x = 20.5;
+    const double y = 2.5;
+    c.roundedRect(x - 1.5, y - 1.5, 12, 14, 3);
+    c.colour(theme::kOutline, 0.85);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.6);
+    c.colour(theme::kText);
+    cairo_arc(cr, x + 4.5, y + 4.5, 2.6, M_PI, 2 * M_PI);
+    cairo_line_to(cr, x + 7.1, y + 6);
+    cairo_move_to(cr, x + 1.9, y + 6);
+    cairo_line_to(cr, x + 1.9, y + 4.5);
+    cairo_stroke(cr);
+    c.roundedRect(x, y + 5.5, 9, 6, 1.2);
+    c.colour(theme::kGold);
+    cairo_fill_preserve(cr);
+    c.colour(theme::kOutline);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    data_.addAnimation({"tile_lock", 1.0f, {c.keyed(theme::kOutline)}});
+}
+
+void TileArt::cursorFrame() {
+    // The keyboard's cursor: a bright frame along the cell's edges, pulsing, open at its middle so
+    // the tile stays in view.
+    Animation frame{"board_cursor", 0.06f, {}};
+    constexpr int kFrames = 12;
+    for (int i = 0; i < kFrames; ++i) {
+        const double pulse = 0.5 + 0.5 * std::cos(2 * M_PI * i / kFrames);
+        Canvas c(32, 32);
+        cairo_t* cr = c.cr();
+        for (const double width : {4.0, 2.0}) {
+            cairo_set_line_width(cr, width);
+            c.colour(width > 3 ? theme::kOutline : theme::kCore, width > 3 ? 1.0 : 0.6 + 0.4 * pulse);
+            const double in = 1.5 + (4.0 - width) / 2;
+            c.roundedRect(in, in, 32 - 2 * in, 32 - 2 * in, 4);
+            cairo_stroke(cr);
+        }
+        frame.frames.push_back(c.keyed(theme::kOutline));
+    }
+    data_.addAnimation(std::move(frame));
 }
 
 } // namespace assetgen

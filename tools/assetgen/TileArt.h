@@ -24,6 +24,11 @@ public:
     static Picture tile(const Kind& kind, double angle, bool live, double pulse, double bloom);
 
 private:
+    // The marker drawn over a locked tile.
+    void lockMarker();
+    // The frame of the keyboard cursor.
+    void cursorFrame();
+
     DataSet& data_;
 };
 

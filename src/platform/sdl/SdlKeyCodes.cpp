@@ -15,6 +15,12 @@ constexpr std::array<std::pair<SDL_Keycode, int>, 40> keyTable = {{
     {SDLK_EQUALS, 187},  {SDLK_PLUS, 187},     {SDLK_COMMA, 188},      {SDLK_LESS, 188},
     {SDLK_MINUS, 189},   {SDLK_PERIOD, 190},   {SDLK_GREATER, 190},    {SDLK_NUMLOCKCLEAR, 144},
 }};
+constexpr std::array<std::pair<SDL_Keycode, int>, 4> keypadArrows = {{
+    {SDLK_KP_4, 37},
+    {SDLK_KP_8, 38},
+    {SDLK_KP_6, 39},
+    {SDLK_KP_2, 40},
+}};
 } // namespace
 
 int virtualKeyCode(const SDL_Keysym& keysym) {
@@ -36,6 +42,14 @@ int virtualKeyCode(const SDL_Keysym& keysym) {
     }
     if (key >= SDLK_0 && key <= SDLK_9) {
         return '0' + (key - SDLK_0);
+    }
+    // Without Num Lock the keypad's 4, 8, 6 and 2 are its arrows, as they are on Windows.
+    if ((keysym.mod & KMOD_NUM) == 0) {
+        for (const auto& [pad, arrow] : keypadArrows) {
+            if (key == pad) {
+                return arrow;
+            }
+        }
     }
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
         return 97 + (key - SDLK_KP_1);

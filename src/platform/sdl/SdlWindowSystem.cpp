@@ -151,6 +151,9 @@ bool SdlWindowSystem::translateWindow(const SDL_WindowEvent& window, WindowEvent
     case SDL_WINDOWEVENT_RESTORED:
         event.kind = WindowEvent::Kind::Restored;
         return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        event.kind = WindowEvent::Kind::FocusLost;
+        return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // Remembered for the next game; the picture follows by itself.
         if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {

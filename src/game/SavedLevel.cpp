@@ -1,0 +1,184 @@
+#include "game/SavedLevel.h"
+#include "hiscores/HiScoreChecksum.h"
+#include "hiscores/Md5.h"
+#include "io/FileSystem.h"
+#include "io/Logger.h"
+#include "io/Values.h"
+#include "io/XmlReader.h"
+#include "io/XmlWriter.h"
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr std::int32_t gridSize = 15;
+
+// The exact float: hexadecimal, which reads back to the same bits, so a continued level scores
+// exactly as it would have in one sitting.
+std::string exact(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", static_cast<double>(value));
+    return text;
+}
+
+// One cell as it reads in the file: "kind orientation solution locked".
+class CellElement : public Serializable {
+public:
+    void setAttribute(const std::string& name, const std::string& value) override {
+        if (name == "at") {
+            values::toPoint(value, at);
+        } else if (name == "kind") {
+            kind = values::toInt(value);
+        } else if (name == "turn") {
+            orientation = values::toInt(value);
+        } else if (name == "solution") {
+            solution = values::toInt(value);
+        } else if (name == "locked") {
+            locked = values::toBool(value);
+        }
+    }
+    Point at{-1, -1};
+    std::int32_t kind = -1;
+    std::int32_t orientation = -1;
+    std::int32_t solution = -1;
+    bool locked = false;
+};
+
+bool isQuarter(std::int32_t value) {
+    return value >= 0 && value <= 3;
+}
+
+} // namespace
+
+std::string SavedLevel::fileName(Mode mode) {
+    static constexpr const char* names[] = {"easy", "normal", "hard", "expert"};
+    return std::string("savedlevel_") + names[modes::number(mode)] + ".xml";
+}
+
+std::optional<SavedLevel> SavedLevel::load(Mode mode) {
+    const std::string name = fileName(mode);
+    if (!FileSystem::instance().contains(name)) {
+        return std::nullopt;
+    }
+    SavedLevel level;
+    const bool read = XmlReader::load(name, level);
+    if (!read || level.storedChecksum_ != level.checksum() || level.mode != mode || !level.isLevel()) {
+        Logger::error() << "Saved level " << name << " is damaged or was edited; a new level starts\r\n";
+        discard(mode);
+        return std::nullopt;
+    }
+    return level;
+}
+
+bool SavedLevel::save() const {
+    std::unique_ptr<Stream> stream = FileSystem::instance().open(fileName(mode), "write");
+    if (!stream) {
+        return false;
+    }
+    XmlWriter writer(*stream);
+    writer.text("<SavedLevel");
+    writer.attribute("mode", values::fromInt(modes::number(mode)));
+    writer.attribute("source", values::fromInt(sourceColumn) + " " + values::fromInt(sourceRow));
+    writer.attribute("rotations", values::fromInt(rotationsMade));
+    writer.attribute("minimal", values::fromInt(minimalRotations));
+    writer.attribute("budget", values::fromInt(timeBudget));
+    writer.attribute("elapsed", exact(elapsed));
+    writer.attribute("checksum", checksum());
+    writer.text(">\r\n");
+    for (std::int32_t i = 0; i < cells; ++i) {
+        const Cell& cell = grid[static_cast<std::size_t>(i)];
+        if (cell.kind == TileKind::none) {
+            continue;
+        }
+        writer.beginElement("Cell");
+        writer.attribute("at", values::fromInt(i % gridSize) + " " + values::fromInt(i / gridSize));
+        writer.attribute("kind", values::fromInt(static_cast<std::int32_t>(cell.kind)));
+        writer.attribute("turn", values::fromInt(cell.orientation));
+        writer.attribute("solution", values::fromInt(cell.solution));
+        writer.attribute("locked", values::fromBool(cell.locked));
+        writer.endEmptyElement();
+    }
+    writer.text("</SavedLevel>\r\n");
+    writer.close();
+    return !stream->failed();
+}
+
+void SavedLevel::discard(Mode mode) {
+    FileSystem::instance().remove(fileName(mode));
+}
+
+void SavedLevel::setAttribute(const std::string& name, const std::string& value) {
+    if (name == "mode") {
+        mode = modes::fromNumber(values::toInt(value)).value_or(Mode::Easy);
+    } else if (name == "source") {
+        Point source{-1, -1};
+        values::toPoint(value, source);
+        sourceColumn = source.x;
+        sourceRow = source.y;
+    } else if (name == "rotations") {
+        rotationsMade = values::toInt(value);
+    } else if (name == "minimal") {
+        minimalRotations = values::toInt(value);
+    } else if (name == "budget") {
+        timeBudget = values::toInt(value);
+    } else if (name == "elapsed") {
+        elapsed = values::toReal(value);
+    } else if (name == "checksum") {
+        storedChecksum_ = value;
+    }
+}
+
+int SavedLevel::readChild(XmlReader& reader, const std::string& name) {
+    if (name == "SavedLevel") {
+        return reader.readElement(*this);
+    }
+    if (name == "Cell") {
+        readCell(reader);
+        return 1;
+    }
+    return Serializable::readChild(reader, name);
+}
+
+void SavedLevel::readCell(XmlReader& reader) {
+    CellElement element;
+    reader.readElement(element);
+    const bool inside =
+        element.at.x >= 0 && element.at.x < gridSize && element.at.y >= 0 && element.at.y < gridSize;
+    const bool placed = element.kind >= 0 && element.kind < static_cast<std::int32_t>(TileKind::none);
+    if (!inside || !placed || !isQuarter(element.orientation) || !isQuarter(element.solution) ||
+        ++cellsRead_ > cells) {
+        cellsValid_ = false;
+        return;
+    }
+    Cell& cell = grid[static_cast<std::size_t>(element.at.y * gridSize + element.at.x)];
+    cell = {static_cast<TileKind>(element.kind), element.orientation, element.solution, element.locked};
+}
+
+bool SavedLevel::isLevel() const {
+    const bool sourceInGrid =
+        sourceColumn >= 0 && sourceColumn < gridSize && sourceRow >= 0 && sourceRow < gridSize;
+    return cellsValid_ && sourceInGrid &&
+           grid[static_cast<std::size_t>(sourceRow * gridSize + sourceColumn)].kind != TileKind::none &&
+           rotationsMade >= 0 && minimalRotations >= 0 && timeBudget > 0 && std::isfinite(elapsed) &&
+           elapsed >= 0.0f;
+}
+
+std::string SavedLevel::checksum() const {
+    std::string text;
+    const auto add = [&](const std::string& value) {
+        text += value;
+        text += hiscorechecksum::separator;
+    };
+    add(values::fromInt(modes::number(mode)));
+    add(values::fromInt(sourceColumn));
+    add(values::fromInt(sourceRow));
+    add(values::fromInt(rotationsMade));
+    add(values::fromInt(minimalRotations));
+    add(values::fromInt(timeBudget));
+    add(exact(elapsed));
+    for (const Cell& cell : grid) {
+        add(values::fromInt(static_cast<std::int32_t>(cell.kind)) + values::fromInt(cell.orientation) +
+            values::fromInt(cell.solution) + (cell.locked ? "L" : "-"));
+    }
+    return md5Hex(text);
+}
