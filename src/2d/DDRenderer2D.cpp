@@ -33,6 +33,30 @@ std::uint32_t packed(Colour colour) {
 }
 
 std::atomic<Renderer::ImageToken> nextToken{1};
+
+constexpr Rect screen{0, 0, Renderer::screenWidth, Renderer::screenHeight};
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const std::int32_t left = std::max(a.x, b.x);
+    const std::int32_t top = std::max(a.y, b.y);
+    const std::int32_t right = std::min(a.x + a.width, b.x + b.width);
+    const std::int32_t bottom = std::min(a.y + a.height, b.y + b.height);
+    if (left >= right || top >= bottom) {
+        return {};
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+bool isEmpty(const Rect& rect) {
+    return rect.width <= 0 || rect.height <= 0;
+}
+
+// The part of [from, from + length) on the screen's [0, end), as a start and a length.
+std::pair<std::int32_t, std::int32_t> onScreen(std::int64_t from, std::int64_t length, std::int32_t end) {
+    const std::int64_t first = std::clamp<std::int64_t>(from, 0, end);
+    const std::int64_t last = std::clamp<std::int64_t>(from + length, 0, end);
+    return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last - first)};
+}
 } // namespace
 
 DDRenderer2D::DDRenderer2D(Display& display)
@@ -116,21 +140,139 @@ void DDRenderer2D::toggleWindowed() {
 }
 
 void DDRenderer2D::present() {
-    display_.present(backBuffer_.data(), screenWidth);
+    const bool onlyChanges = bufferShowsShown_ && drawnOps_ == 0 && frame_.startsAfresh();
+    if (onlyChanges) {
+        changed_ = frame_.changesSince(shown_);
+        for (const Rect& area : changed_) {
+            for (const Op& op : frame_.ops()) {
+                if (!isEmpty(intersection(op.bounds, area))) {
+                    draw(op, area);
+                }
+            }
+        }
+    } else {
+        drawPending();
+        changed_.assign(1, screen);
+    }
+    bufferShowsShown_ = frame_.startsAfresh();
+    std::swap(shown_, frame_);
+    frame_.reset();
+    drawnOps_ = 0;
+    display_.present(backBuffer_.data(), screenWidth, changed_);
 }
 
 void DDRenderer2D::clear() {
-    std::fill(backBuffer_.begin(), backBuffer_.end(), black);
+    // Nothing drawn before a clear shows: the frame starts over.
+    frame_.reset();
+    drawnOps_ = 0;
+    record(Op::clear(screen));
+}
+
+const std::uint32_t* DDRenderer2D::backBuffer() {
+    drawPending();
+    return backBuffer_.data();
+}
+
+void DDRenderer2D::surfaceGone(const DDSurface& surface) {
+    const auto& ops = frame_.ops();
+    if (std::any_of(ops.begin() + static_cast<std::ptrdiff_t>(drawnOps_), ops.end(),
+                    [&surface](const Op& op) { return op.surface == &surface; })) {
+        drawPending();
+    }
+}
+
+bool DDRenderer2D::lastFrameMatchesAFreshDrawing() {
+    if (!bufferShowsShown_) {
+        // Drawn whole, or over an earlier picture: nothing to hold it against.
+        return true;
+    }
+    std::vector<std::uint32_t> fresh(backBuffer_.size(), black);
+    std::swap(backBuffer_, fresh);
+    for (const Op& op : shown_.ops()) {
+        draw(op, screen);
+    }
+    std::swap(backBuffer_, fresh);
+    return fresh == backBuffer_;
+}
+
+void DDRenderer2D::record(Op op) {
+    if (frame_.size() >= DrawList::longest) {
+        // Drawing that is never presented: drawn now, and the next frame is drawn whole.
+        drawPending();
+        frame_.reset();
+        drawnOps_ = 0;
+    }
+    frame_.add(std::move(op));
+}
+
+void DDRenderer2D::drawPending() {
+    const auto& ops = frame_.ops();
+    if (drawnOps_ == ops.size()) {
+        return;
+    }
+    for (std::size_t i = drawnOps_; i < ops.size(); ++i) {
+        draw(ops[i], screen);
+    }
+    drawnOps_ = ops.size();
+    bufferShowsShown_ = false;
+}
+
+void DDRenderer2D::draw(const Op& op, const Rect& area) {
+    switch (op.kind) {
+    case Op::Kind::Clear:
+        drawFill(area, black);
+        break;
+    case Op::Kind::Fill:
+        drawFill(intersection(op.bounds, area), op.colour);
+        break;
+    case Op::Kind::Blit:
+        drawBlit(op, area);
+        break;
+    case Op::Kind::Line:
+        drawLineOp(op, area);
+        break;
+    case Op::Kind::Text:
+        drawText(op, area);
+        break;
+    }
+}
+
+void DDRenderer2D::drawFill(const Rect& rect, std::uint32_t value) {
+    for (std::int32_t y = rect.y; y < rect.y + rect.height; ++y) {
+        auto rowStart = backBuffer_.begin() + static_cast<std::ptrdiff_t>(y) * screenWidth;
+        std::fill(rowStart + rect.x, rowStart + rect.x + rect.width, value);
+    }
+}
+
+void DDRenderer2D::drawBlit(const Op& op, const Rect& area) {
+    const Rect part = intersection(op.bounds, area);
+    if (isEmpty(part)) {
+        return;
+    }
+    const std::int32_t sourceLeft = op.source.x + (part.x - op.bounds.x);
+    const std::int32_t sourceTop = op.source.y + (part.y - op.bounds.y);
+    copyOpaqueRuns(*op.surface, sourceLeft, sourceTop, sourceLeft + part.width, sourceTop + part.height,
+                   part.x, part.y);
 }
 
 void DDRenderer2D::drawSystemText(std::int32_t x, std::int32_t y, std::string_view text) {
-    std::int64_t left = x;
-    for (const char c : text) {
+    const auto [left, width] =
+        onScreen(x, static_cast<std::int64_t>(text.size()) * SystemFont::advance, screenWidth);
+    const auto [top, height] = onScreen(y, SystemFont::height, screenHeight);
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    record(Op::systemText({left, top, width, height}, x, y, std::string(text)));
+}
+
+void DDRenderer2D::drawText(const Op& op, const Rect& area) {
+    std::int64_t left = op.x;
+    for (const char c : op.text) {
         const SystemFont::Glyph& rows = SystemFont::glyph(c);
         for (std::int32_t row = 0; row < SystemFont::height; ++row) {
             for (std::int32_t column = 0; column < SystemFont::width; ++column) {
                 if (rows[row] & (0x80u >> column)) {
-                    plot(left + column, std::int64_t{y} + row, white);
+                    plot(left + column, op.y + row, white, area);
                 }
             }
         }
@@ -166,31 +308,49 @@ void DDRenderer2D::fillRect(const Rect& rect, Colour colour) {
     if (left >= right || top >= bottom) {
         return;
     }
-    const std::uint32_t value = packed(colour);
-    for (std::int64_t y = top; y < bottom; ++y) {
-        auto rowStart = backBuffer_.begin() + y * screenWidth;
-        std::fill(rowStart + left, rowStart + right, value);
-    }
+    const Rect area{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                    static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
+    record(Op::fill(area, packed(colour)));
 }
 
 void DDRenderer2D::drawLine(const Rect& points, Colour colour) {
-    std::int64_t x0 = std::int64_t{points.x} + origin().x;
-    std::int64_t y0 = std::int64_t{points.y} + origin().y;
-    std::int64_t x1 = std::int64_t{points.width} + origin().x;
-    std::int64_t y1 = std::int64_t{points.height} + origin().y;
+    const std::int64_t fromX = std::int64_t{points.x} + origin().x;
+    const std::int64_t fromY = std::int64_t{points.y} + origin().y;
+    const std::int64_t toX = std::int64_t{points.width} + origin().x;
+    const std::int64_t toY = std::int64_t{points.height} + origin().y;
+    std::int64_t x0 = fromX;
+    std::int64_t y0 = fromY;
+    std::int64_t x1 = toX;
+    std::int64_t y1 = toY;
+    std::int64_t skipped = 0;
+    if (!clipLineToScreen(x0, y0, x1, y1, skipped)) {
+        return;
+    }
+    const Rect bounds = intersection({static_cast<std::int32_t>(std::min(x0, x1)),
+                                      static_cast<std::int32_t>(std::min(y0, y1)),
+                                      static_cast<std::int32_t>(std::llabs(x1 - x0) + 1),
+                                      static_cast<std::int32_t>(std::llabs(y1 - y0) + 1)},
+                                     screen);
+    record(Op::line(bounds, fromX, fromY, toX, toY, penStyle_, packed(colour)));
+}
+
+void DDRenderer2D::drawLineOp(const Op& op, const Rect& area) {
+    std::int64_t x0 = op.x;
+    std::int64_t y0 = op.y;
+    std::int64_t x1 = op.toX;
+    std::int64_t y1 = op.toY;
     std::int64_t patternStep = 0;
     if (!clipLineToScreen(x0, y0, x1, y1, patternStep)) {
         return;
     }
-    const std::uint32_t value = packed(colour);
     const std::int64_t dx = std::llabs(x1 - x0);
     const std::int64_t dy = -std::llabs(y1 - y0);
     const std::int64_t stepX = x0 < x1 ? 1 : -1;
     const std::int64_t stepY = y0 < y1 ? 1 : -1;
     std::int64_t error = dx + dy;
     for (;; ++patternStep) {
-        if (penDraws(patternStep)) {
-            plot(x0, y0, value);
+        if (penDraws(op.penStyle, patternStep)) {
+            plot(x0, y0, op.colour, area);
         }
         if (x0 == x1 && y0 == y1) {
             break;
@@ -276,13 +436,17 @@ int DDRenderer2D::blit(const DDSurface& surface, Point destination, const Rect& 
     if (sourceLeft >= sourceRight || sourceTop >= sourceBottom) {
         return Surface::drawn;
     }
-    copyOpaqueRuns(surface, static_cast<std::int32_t>(sourceLeft), static_cast<std::int32_t>(sourceTop),
-                   static_cast<std::int32_t>(sourceRight), static_cast<std::int32_t>(sourceBottom),
-                   static_cast<std::int32_t>(left), static_cast<std::int32_t>(top));
+    const auto width = static_cast<std::int32_t>(sourceRight - sourceLeft);
+    const auto height = static_cast<std::int32_t>(sourceBottom - sourceTop);
+    record(
+        Op::blit(surface, surface.serial(),
+                 {static_cast<std::int32_t>(sourceLeft), static_cast<std::int32_t>(sourceTop), width, height},
+                 {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), width, height}));
     return Surface::drawn;
 }
 
-std::uint32_t DDRenderer2D::backBufferPixel(std::int32_t x, std::int32_t y) const {
+std::uint32_t DDRenderer2D::backBufferPixel(std::int32_t x, std::int32_t y) {
+    drawPending();
     return backBuffer_[static_cast<std::size_t>(y) * screenWidth + x];
 }
 
@@ -328,14 +492,14 @@ void DDRenderer2D::copyOpaqueRuns(const DDSurface& surface, std::int32_t sourceL
     }
 }
 
-void DDRenderer2D::plot(std::int64_t x, std::int64_t y, std::uint32_t colour) {
-    if (x >= 0 && y >= 0 && x < screenWidth && y < screenHeight) {
+void DDRenderer2D::plot(std::int64_t x, std::int64_t y, std::uint32_t colour, const Rect& area) {
+    if (x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height) {
         backBuffer_[static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(x)] = colour;
     }
 }
 
-bool DDRenderer2D::penDraws(std::int64_t step) const {
-    const std::string_view pattern = penPatterns[static_cast<std::size_t>(penStyle_)];
+bool DDRenderer2D::penDraws(std::int32_t style, std::int64_t step) {
+    const std::string_view pattern = penPatterns[static_cast<std::size_t>(style)];
     return pattern[static_cast<std::size_t>(step % static_cast<std::int64_t>(pattern.size()))] == '#';
 }
 

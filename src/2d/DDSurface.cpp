@@ -1,11 +1,21 @@
 #include "2d/DDSurface.h"
 #include "2d/DDRenderer2D.h"
+#include <atomic>
 #include <utility>
+
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+} // namespace
 
 DDSurface::DDSurface(DDRenderer2D& renderer, std::int32_t width, std::int32_t height, const Rect& inside,
                      std::vector<std::uint32_t> pixels)
-    : renderer_(renderer), width_(width), height_(height), inside_(inside), pixels_(std::move(pixels)) {
+    : renderer_(renderer), serial_(nextSerial++), width_(width), height_(height), inside_(inside),
+      pixels_(std::move(pixels)) {
     findOpaqueRuns();
+}
+
+DDSurface::~DDSurface() {
+    renderer_.surfaceGone(*this);
 }
 
 int DDSurface::draw(Point destination, const Rect& source, int /*opacity*/) {

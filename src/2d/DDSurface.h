@@ -26,12 +26,17 @@ public:
     // it is transparent.
     DDSurface(DDRenderer2D& renderer, std::int32_t width, std::int32_t height, const Rect& inside,
               std::vector<std::uint32_t> pixels);
+    ~DDSurface() override;
+    DDSurface(const DDSurface&) = delete;
+    DDSurface& operator=(const DDSurface&) = delete;
 
     int draw(Point destination, const Rect& source, int opacity) override;
     std::int32_t width() const override { return width_; }
     std::int32_t height() const override { return height_; }
     Colour readPixel(std::int32_t x, std::int32_t y) const override;
 
+    // Tells this surface from every other made in the process, also one at a freed one's address.
+    std::uint64_t serial() const { return serial_; }
     const std::uint32_t* opaquePixels() const { return packed_.data(); }
     // The runs of the rows first .. last - 1, row by row, left to right.
     std::span<const Run> runs(std::int32_t first, std::int32_t last) const {
@@ -46,6 +51,7 @@ private:
     void findOpaqueRuns();
 
     DDRenderer2D& renderer_;
+    std::uint64_t serial_;
     std::int32_t width_;
     std::int32_t height_;
     Rect inside_;

@@ -1,6 +1,8 @@
 #pragma once
 #include "base/Picture.h"
+#include "base/Rect.h"
 #include <cstdint>
+#include <span>
 
 // Where the renderer's finished 640 x 480 frame goes. The renderer only writes its own back
 // buffer; a display only shows it.
@@ -11,8 +13,9 @@ public:
 
     virtual ~Display() = default;
     // Shows a 640 x 480 frame of XRGB8888 pixels (the top byte ignored), rows pitch pixels
-    // apart. Returns false when nothing could be shown (no window); the next frame tries again.
-    virtual bool present(const std::uint32_t* pixels, int pitch) = 0;
+    // apart, which differs from the frame presented before only inside the changed rectangles.
+    // Returns false when nothing could be shown (no window); the next frame tries again.
+    virtual bool present(const std::uint32_t* pixels, int pitch, std::span<const Rect> changed) = 0;
     // Switches to full screen (letterboxed 640 x 480) or back to the window; returns false and
     // keeps the current mode when the switch fails.
     virtual bool setFullScreen(bool fullScreen) = 0;

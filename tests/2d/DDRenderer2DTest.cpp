@@ -14,7 +14,7 @@ std::uint32_t sourceColour(std::int32_t x, std::int32_t y) {
     return 0x00010000u | (static_cast<std::uint32_t>(y) << 12) | static_cast<std::uint32_t>(x);
 }
 
-int countPixels(const DDRenderer2D& renderer, std::uint32_t value) {
+int countPixels(DDRenderer2D& renderer, std::uint32_t value) {
     int count = 0;
     for (int y = 0; y < Renderer::screenHeight; ++y) {
         for (int x = 0; x < Renderer::screenWidth; ++x) {
@@ -40,7 +40,7 @@ protected:
 
     // Every pixel inside `shown` holds the source pixel at sourceTopLeft + offset; all others
     // are still black.
-    static void expectOnly(const DDRenderer2D& renderer, const Rect& shown, Point sourceTopLeft) {
+    static void expectOnly(DDRenderer2D& renderer, const Rect& shown, Point sourceTopLeft) {
         int wrong = 0;
         for (int y = 0; y < Renderer::screenHeight; ++y) {
             for (int x = 0; x < Renderer::screenWidth; ++x) {

@@ -196,3 +196,20 @@ TEST_F(FullRound, AnEasyLevelSolvedByClicksEndsInTheHiscoreTable) {
 }
 
 } // namespace
+
+TEST_F(FullRound, AnIdleBoardRedrawsOnlyTheLittleThatMoves) {
+    ASSERT_TRUE(stepUntil([&] { return driver_.screen<MenuState>() != nullptr; }));
+    driver_.click(Point{343, 192});
+    ASSERT_TRUE(stepUntil([&] { return driver_.screen<GameState>() != nullptr; }));
+    driver_.steps(50);
+    std::int64_t changedPixels = 0;
+    constexpr int frames = 100;
+    for (int frame = 0; frame < frames; ++frame) {
+        driver_.step();
+        for (const Rect& part : driver_.display().changed()) {
+            changedPixels += std::int64_t{part.width} * part.height;
+        }
+    }
+    const double share = static_cast<double>(changedPixels) / (frames * 640.0 * 480.0);
+    EXPECT_LT(share, 0.05) << "share of the picture redrawn per frame";
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "2d/DDRenderer2D.h"
 #include "application/GameApp.h"
 #include "application/MainApplication.h"
 #include "application/State.h"
@@ -7,6 +8,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "screens/FrontEndScreens.h"
 #include "support/ScratchFolder.h"
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +77,7 @@ public:
         if (application_->quitRequested()) {
             return false;
         }
+        expectTheWholePictureShown();
         if (SoundDevice* device = SoundDevice::instance()) {
             device->serviceChannels();
         }
@@ -145,6 +148,24 @@ public:
     }
 
 private:
+    // Frames are drawn again and shown only where they changed; what the display shows must
+    // still be the whole picture, as if drawn from nothing.
+    void expectTheWholePictureShown() {
+        if (staleFrameSeen_) {
+            return;
+        }
+        auto& renderer = static_cast<DDRenderer2D&>(Renderer::instance());
+        const std::vector<std::uint32_t>& shown = headless_.display->frame();
+        if (!renderer.lastFrameMatchesAFreshDrawing()) {
+            staleFrameSeen_ = true;
+            ADD_FAILURE() << "a frame drawn only where it changed differs from the frame drawn whole";
+        } else if (!std::equal(shown.begin(), shown.end(), renderer.backBuffer())) {
+            staleFrameSeen_ = true;
+            ADD_FAILURE() << "the display shows a part of an earlier frame";
+        }
+    }
+
+    bool staleFrameSeen_ = false;
     HeadlessPlatform headless_;
     ScratchFolder scratch_;
     std::filesystem::path folder_;

@@ -41,7 +41,7 @@ protected:
         renderer.shiftOrigin(Tile::pixels * tile->column(), Tile::pixels * tile->row());
         view->draw();
         renderer.restoreOrigin();
-        const auto& buffer = static_cast<DDRenderer2D&>(renderer);
+        auto& buffer = static_cast<DDRenderer2D&>(renderer);
         const std::uint32_t corner = buffer.backBufferPixel(64, 32) & 0xffffff;
         EXPECT_EQ(buffer.backBufferPixel(95, 63) & 0xffffff, corner);
         EXPECT_EQ(buffer.backBufferPixel(63, 31) & 0xffffff, black);

@@ -11,10 +11,18 @@ std::uint8_t scaled(std::uint32_t channel, int brightness) {
 
 HeadlessDisplay::HeadlessDisplay() : frame_(static_cast<std::size_t>(width) * height, 0) {}
 
-bool HeadlessDisplay::present(const std::uint32_t* pixels, int pitch) {
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(pixels + static_cast<std::size_t>(y) * pitch, width,
-                    frame_.begin() + static_cast<std::ptrdiff_t>(y) * width);
+bool HeadlessDisplay::present(const std::uint32_t* pixels, int pitch, std::span<const Rect> changed) {
+    changed_.assign(changed.begin(), changed.end());
+    for (const Rect& part : changed) {
+        const int left = std::clamp(part.x, 0, width);
+        const int right = std::clamp(part.x + part.width, left, width);
+        const int top = std::clamp(part.y, 0, height);
+        const int bottom = std::clamp(part.y + part.height, top, height);
+        for (int y = top; y < bottom; ++y) {
+            std::copy(pixels + static_cast<std::size_t>(y) * pitch + left,
+                      pixels + static_cast<std::size_t>(y) * pitch + right,
+                      frame_.begin() + static_cast<std::ptrdiff_t>(y) * width + left);
+        }
     }
     ++presentCount_;
     return true;

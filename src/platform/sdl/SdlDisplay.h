@@ -1,43 +1,42 @@
 #pragma once
 #include "platform/Display.h"
+#include "platform/WindowPicture.h"
 #include <SDL.h>
-#include <string>
+#include <vector>
 
-// Shows the frames in an SDL window through a streaming texture, scaled to the window with a
-// logical size of 640 x 480 (full screen letterboxes; SDL reports mouse positions in those 640 x
-// 480 pixels). No vsync: the game paces itself. Brightness is the texture's colour modulation,
-// applied only in full screen.
+// Shows the frames in an SDL window by writing into the window's own surface, letterboxed and
+// scaled to the window (full screen included), and sends the window system only the parts that
+// changed. No vsync: the game paces itself. Brightness is applied to the
+// pixels written, only in full screen.
 //
 // The window is used, not owned: the window shell (SdlWindowSystem) creates it and must outlive
-// the display. With no window, or when SDL cannot make a renderer for it, every call fails.
+// the display. With no window, or when SDL gives the window no surface, every present fails.
 class SdlDisplay : public Display {
 public:
-    // The SDL render driver measured cheapest under X11 that keeps full screen and brightness.
-    static constexpr const char* preferredDriver = "software";
-
-    // driver: an SDL render driver name ("software", "opengl", ...); empty lets SDL choose.
-    explicit SdlDisplay(SDL_Window* window, const std::string& driver = preferredDriver);
+    explicit SdlDisplay(SDL_Window* window);
     ~SdlDisplay() override;
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-    bool present(const std::uint32_t* pixels, int pitch) override;
+    bool present(const std::uint32_t* pixels, int pitch, std::span<const Rect> changed) override;
     bool setFullScreen(bool fullScreen) override;
     bool isFullScreen() const override { return fullScreen_; }
     bool setBrightness(int step) override;
 
-    // The driver SDL actually uses, or empty without a renderer.
-    std::string driverName() const;
-
 private:
-    bool createTexture();
-    bool upload(const std::uint32_t* pixels, int pitch);
+    static int watchWindow(void* display, SDL_Event* event);
+    // Where the picture goes: the surface itself when it holds XRGB8888, else a copy converted
+    // into it after each frame.
+    WindowPicture::Target targetFor(SDL_Surface& surface);
+    void convertInto(SDL_Surface& surface, const std::vector<Rect>& written) const;
     // The screen saver runs in a window and is held off in full screen.
     void keepScreenSaver();
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    Uint32 windowId_ = 0;
+    WindowPicture picture_;
+    SDL_Surface* surface_ = nullptr;
+    std::vector<std::uint32_t> converted_;
+    std::vector<SDL_Rect> rects_;
     bool fullScreen_ = false;
-    Uint8 brightness_ = 255;
 };

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlWindowSystem.h"
 #include "base/Picture.h"
+#include "platform/Letterbox.h"
 #include "platform/sdl/SdlKeyCodes.h"
 
 namespace {
@@ -109,14 +110,14 @@ bool SdlWindowSystem::translate(const SDL_Event& sdl, WindowEvent& event) {
     case SDL_MOUSEMOTION:
         event.kind = WindowEvent::Kind::Mouse;
         event.mouse = MouseEventKind::Move;
-        event.position = {sdl.motion.x, sdl.motion.y};
+        event.position = toPicture(sdl.motion.x, sdl.motion.y);
         lastPointer_ = event.position;
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = sdl.type == SDL_MOUSEBUTTONDOWN;
         event.kind = WindowEvent::Kind::Mouse;
-        event.position = {sdl.button.x, sdl.button.y};
+        event.position = toPicture(sdl.button.x, sdl.button.y);
         if (sdl.button.button == SDL_BUTTON_LEFT) {
             event.mouse = down ? MouseEventKind::LeftDown : MouseEventKind::LeftUp;
         } else if (sdl.button.button == SDL_BUTTON_RIGHT) {
@@ -138,6 +139,13 @@ bool SdlWindowSystem::translate(const SDL_Event& sdl, WindowEvent& event) {
     default:
         return false;
     }
+}
+
+Point SdlWindowSystem::toPicture(int x, int y) const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return Letterbox({width, height}).toPicture({x, y});
 }
 
 bool SdlWindowSystem::translateWindow(const SDL_WindowEvent& window, WindowEvent& event) {

@@ -21,6 +21,8 @@ private:
     bool translate(const SDL_Event& sdl, WindowEvent& event);
     bool translateWindow(const SDL_WindowEvent& window, WindowEvent& event);
     bool translateKey(const SDL_KeyboardEvent& key, WindowEvent& event);
+    // A position in the window as a position in the picture the display letterboxes into it.
+    Point toPicture(int x, int y) const;
 
     SDL_Window* window_ = nullptr;
     Point lastPointer_;
