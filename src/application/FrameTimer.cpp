@@ -65,6 +65,15 @@ float FrameTimer::step() {
     return values().step;
 }
 
+double FrameTimer::secondsNow() {
+    startOnFirstUse();
+    const TimerValues& timer = values();
+    if (!timer.clock || timer.frequency <= 0) {
+        return 0.0;
+    }
+    return static_cast<double>(timer.clock->counter()) / static_cast<double>(timer.frequency);
+}
+
 void FrameTimer::destroy() {
     TimerValues& timer = values();
     Clock* clock = timer.clock;

@@ -17,6 +17,9 @@ public:
     static void tick();
     // Seconds between the last two measurements; 0 before the first.
     static float step();
+    // The clock's time in seconds, for measuring work inside a frame; 0 without a clock or
+    // without a counter frequency.
+    static double secondsNow();
     // Forgets everything: halted again, the next use starts afresh.
     static void destroy();
 

@@ -19,7 +19,10 @@ GameApp::GameApp(Application& application, Platform& platform, FrontEnd& frontEn
     : application_(application), platform_(platform), frontEnd_(frontEnd),
       soundPlayer_(std::make_unique<SoundPlayer>()) {
     preferences_.load();
-    platform_.window->setClientSize(preferences_.windowSize);
+    // The window system takes its time over a resize; the window opens at the usual size.
+    if (preferences_.windowSize != platform_.window->clientSize()) {
+        platform_.window->setClientSize(preferences_.windowSize);
+    }
     // Held for the whole run so that turning tiles never waits for a load.
     turnLeft_ = "turn_l";
     turnRight_ = "turn_r";

@@ -1,5 +1,6 @@
 #include "screens/LoadingState.h"
 #include "2d/Renderer.h"
+#include "application/FrameTimer.h"
 #include "application/GameApp.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
@@ -47,8 +48,11 @@ void LoadingState::update(float) {
         game().setState(std::make_unique<MenuState>(game()));
         return;
     }
-    PreloadCache::instance().add(std::make_unique<AnimationPlayer>(pending_.front()));
-    pending_.pop_front();
+    const double start = FrameTimer::secondsNow();
+    do {
+        PreloadCache::instance().add(std::make_unique<AnimationPlayer>(pending_.front()));
+        pending_.pop_front();
+    } while (!pending_.empty() && FrameTimer::secondsNow() - start < secondsOfLoadingPerFrame);
 }
 
 void LoadingState::draw() {

@@ -5,10 +5,14 @@
 #include <deque>
 #include <string>
 
-// The first screen: shows the logo and a progress bar while it loads, one per frame, every
-// animation named in "cache.xml" into the preload cache; then the menu takes over.
+// The first screen: shows the logo and a progress bar while it loads every animation named in
+// "cache.xml" into the preload cache, as many each frame as fit in a few milliseconds (at least
+// one, so the bar moves every frame); then the menu takes over.
 class LoadingState : public State {
 public:
+    // Loading time a frame may take before the bar is drawn again.
+    static constexpr double secondsOfLoadingPerFrame = 0.008;
+
     explicit LoadingState(GameApp& game);
 
     void setAttribute(const std::string& name, const std::string& value) override;

@@ -72,29 +72,45 @@ TEST(Application, FirstFrameUpdatesWithZeroAndTheNextWithTheFirstFramesTime) {
     EXPECT_FLOAT_EQ(FrameTimer::step(), 0.05f);
 }
 
-// With four names and a four-frame bar of 0.25 s a frame, each load shows the next frame, and
-// the menu comes on the update after the last load.
-TEST(Application, LoadingBarFramesFollowTheLoadsAndTheMenuComesOneUpdateLater) {
-    GameDriver driver({}, [](const std::filesystem::path& folder) {
-        std::ofstream(folder / "config/cache.xml")
-            << "<Cache loading.x=\"10\" loading.y=\"20\">\n<Animation name=\"back\"/>\n<Animation "
-               "name=\"menu\"/>\n"
-               "<Animation name=\"cursor\"/>\n<Animation name=\"back\"/>\n</Cache>\n";
-        std::ofstream(folder / "data/loading.anm")
-            << "<AnimationData image=\"loading.bmp\" delay=\"0.25\" dims=\"8 8\">\n<Frame p=\"0 0\"/>\n"
-               "<Frame p=\"8 0\"/>\n<Frame p=\"16 0\"/>\n<Frame p=\"24 0\"/>\n</AnimationData>\n";
-    });
-    LoadingState* loading = driver.screen<LoadingState>();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->total(), 4);
-    for (int load = 0; load < 4; ++load) {
+// Four names and a four-frame bar of 0.25 s a frame. Each frame loads as many as fit in its
+// loading time (at least one), the bar shows how many are loaded, and the menu comes on the
+// update after the last load.
+TEST(Application, LoadingFillsEachFrameItsTimeAndTheBarFollows) {
+    struct Case {
+        const char* name;
+        double secondsPerRead;
+        std::vector<int> barFrames;
+    };
+    const Case cases[] = {
+        {"loading takes no time", 0.0, {3}},
+        {"each load takes 3 ms", 0.003, {2, 3}},
+        {"each load takes longer than a frame's loading time", 0.02, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDriver driver({}, [](const std::filesystem::path& folder) {
+            std::ofstream(folder / "config/cache.xml")
+                << "<Cache loading.x=\"10\" loading.y=\"20\">\n<Animation name=\"back\"/>\n<Animation "
+                   "name=\"menu\"/>\n"
+                   "<Animation name=\"cursor\"/>\n<Animation name=\"back\"/>\n</Cache>\n";
+            std::ofstream(folder / "data/loading.anm")
+                << "<AnimationData image=\"loading.bmp\" delay=\"0.25\" dims=\"8 8\">\n<Frame p=\"0 0\"/>\n"
+                   "<Frame p=\"8 0\"/>\n<Frame p=\"16 0\"/>\n<Frame p=\"24 0\"/>\n</AnimationData>\n";
+        });
+        driver.headless().clock->advanceOnEveryRead(c.secondsPerRead);
+        LoadingState* loading = driver.screen<LoadingState>();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->total(), 4);
+        std::vector<int> barFrames;
+        while (loading->pendingCount() > 0 && barFrames.size() < 10) {
+            driver.step();
+            ASSERT_EQ(driver.screen<LoadingState>(), loading);
+            barFrames.push_back(static_cast<int>(loading->progress().time() / 0.25f));
+        }
+        EXPECT_EQ(barFrames, c.barFrames);
         driver.step();
-        ASSERT_EQ(driver.screen<LoadingState>(), loading);
-        EXPECT_EQ(static_cast<int>(loading->progress().time() / 0.25f), load) << load;
+        EXPECT_NE(driver.screen<MenuState>(), nullptr);
     }
-    EXPECT_EQ(loading->pendingCount(), 0u);
-    driver.step();
-    EXPECT_NE(driver.screen<MenuState>(), nullptr);
 }
 
 TEST(Application, MenuFadesInOverThreeSecondsInFullScreen) {

@@ -33,8 +33,9 @@ TEST(Startup, LoadsEveryPreloadedAnimationThenShowsTheMenuWithMusic) {
         ASSERT_TRUE(driver.step());
         ++frames;
     }
-    // One animation per frame, then the menu on the following update.
-    EXPECT_EQ(frames, total + 1);
+    // The test's clock stands still inside a frame, so everything loads in the first one; the
+    // menu comes on the following update.
+    EXPECT_EQ(frames, 2);
     ASSERT_NE(driver.screen<MenuState>(), nullptr);
     EXPECT_EQ(driver.game().musicName(), "music_menu");
     EXPECT_TRUE(driver.game().musicPlaying());

@@ -13,10 +13,14 @@ public:
     void sleepMilliseconds(int milliseconds) override;
 
     void advance(double seconds);
+    // From now on every read of the counter also moves the clock on, as work between two reads
+    // would take time.
+    void advanceOnEveryRead(double seconds);
     void setSecondsNow(std::int64_t seconds);
 
 private:
     std::atomic<std::int64_t> ticks_{0};
+    std::atomic<std::int64_t> ticksPerRead_{0};
     std::atomic<std::int64_t> seconds_;
     std::int64_t frequency_;
 };
