@@ -120,21 +120,16 @@ std::unique_ptr<Surface> DDRenderer2D::createSurface(std::int32_t width, std::in
     return std::make_unique<DDSurface>(*this, width, height, inside, std::move(converted));
 }
 
+// The back buffer and every surface are the renderer's own memory, which a change of the
+// display mode leaves alone: the pictures stay as they are, only the display and the saved
+// setting change.
 void DDRenderer2D::toggleWindowed() {
-    for (std::size_t i = 0; i < images_.size(); ++i) {
-        images_[i].second->releaseSurfaces();
-    }
     std::unique_ptr<Stream> settings = FileSystem::instance().open(settingsFile, "write");
     display_.setFullScreen(windowed_);
     windowed_ = !display_.isFullScreen();
     if (settings) {
         settings->write(windowed_ ? "<DDRenderer2D windowed=\"TRUE\">\n"
                                   : "<DDRenderer2D windowed=\"FALSE\">\n");
-    }
-    for (std::size_t i = 0; i < images_.size(); ++i) {
-        images_[i].second->load();
-    }
-    if (settings) {
         settings->close();
     }
 }

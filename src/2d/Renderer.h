@@ -38,7 +38,7 @@ public:
     // Destroys the installed renderer.
     static void destroy();
 
-    // Appends the holder to the list the renderer rebuilds after a display switch or a loss.
+    // Appends the holder to the list of those whose surfaces the renderer drops before it goes.
     virtual ImageToken registerImage(SurfaceHolder& image) = 0;
     // Removes that entry; an unknown token is ignored.
     virtual void unregisterImage(ImageToken token) = 0;
@@ -57,7 +57,8 @@ public:
                                                    const Rect& inside, const std::uint8_t* pixels,
                                                    std::int32_t pitch) = 0;
     virtual bool isWindowed() const = 0;
-    // Switches between window and full screen and saves the choice in "DDRenderer2D.xml".
+    // Switches between window and full screen and saves the choice in "DDRenderer2D.xml"; every
+    // surface stays as it is.
     virtual void toggleWindowed() = 0;
     // Shows the back buffer.
     virtual void present() = 0;

@@ -1,7 +1,9 @@
 #include "io/FileReader.h"
 #include "io/Logger.h"
 #include "io/OpenFileRegistry.h"
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -52,6 +54,29 @@ Stream& FileReader::get(char& c) {
     return *this;
 }
 
+int FileReader::read(char* buffer, int count) {
+    const std::size_t wanted = static_cast<std::size_t>(std::max(count, 0));
+    std::size_t stored = 0;
+    while (stored < wanted) {
+        if (!hasUnread()) {
+            // What the buffer could only pass on goes to the caller without the detour.
+            if (wanted - stored >= buffer_.size()) {
+                stored += readFile(buffer + stored, wanted - stored);
+                break;
+            }
+            refill();
+            if (!hasUnread()) {
+                break;
+            }
+        }
+        const std::size_t taken = std::min(valid_ - position_, wanted - stored);
+        std::memcpy(buffer + stored, buffer_.data() + position_, taken);
+        position_ += taken;
+        stored += taken;
+    }
+    return static_cast<int>(stored);
+}
+
 bool FileReader::atEnd() {
     if (!hasUnread()) {
         refill();
@@ -81,18 +106,23 @@ bool FileReader::isOpen() const {
     return file_ != nullptr;
 }
 
-// Fills the buffer as far as the file goes. A read that a signal interrupted, or one that
-// delivered less than asked, is no end: only the end of the file or a failed read is.
 void FileReader::refill() {
     position_ = 0;
-    valid_ = 0;
-    while (file_ != nullptr && !ended_ && valid_ < buffer_.size()) {
+    valid_ = readFile(buffer_.data(), buffer_.size());
+}
+
+// Reads wanted bytes, or as many as the file goes on. A read that a signal interrupted, or one
+// that delivered less than asked, is no end: only the end of the file or a failed read is.
+std::size_t FileReader::readFile(char* target, std::size_t wanted) {
+    std::size_t got = 0;
+    while (file_ != nullptr && !ended_ && got < wanted) {
         errno = 0;
-        valid_ += std::fread(buffer_.data() + valid_, 1, buffer_.size() - valid_, file_);
+        got += std::fread(target + got, 1, wanted - got, file_);
         if (std::ferror(file_) != 0 && errno == EINTR) {
             std::clearerr(file_);
         } else if (std::feof(file_) != 0 || std::ferror(file_) != 0) {
             ended_ = true;
         }
     }
+    return got;
 }

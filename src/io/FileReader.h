@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-// Reads a file in blocks of 4096 bytes and hands them out one character at a time. Other
-// readers may open the same file meanwhile; writers may not (see OpenFileRegistry). A signal
-// that interrupts the open or a read, and a read that delivers less than asked, are retried:
-// only the end of the file or a failed read ends what the reader delivers.
+// Reads a file in blocks of 4096 bytes and hands them out one character at a time, or as runs
+// through read: a run at least one buffer long goes from the file straight into the caller's
+// memory. Other readers may open the same file meanwhile; writers may not (see
+// OpenFileRegistry). A signal that interrupts the open or a read, and a read that delivers less
+// than asked, are retried: only the end of the file or a failed read ends what the reader
+// delivers.
 class FileReader : public Stream {
 public:
     static constexpr std::size_t BufferSize = 4096;
@@ -21,6 +23,7 @@ public:
     FileReader& operator=(const FileReader&) = delete;
 
     Stream& get(char& c) override;
+    int read(char* buffer, int count) override;
     // Refills the buffer itself when it is exhausted, so it tells whether the next get delivers.
     bool atEnd() override;
     void close() override;
@@ -32,6 +35,7 @@ public:
 private:
     bool hasUnread() const { return position_ < valid_; }
     void refill();
+    std::size_t readFile(char* target, std::size_t wanted);
 
     std::FILE* file_ = nullptr;
     std::string registryKey_;

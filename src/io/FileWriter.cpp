@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -47,6 +48,21 @@ Stream& FileWriter::put(char c) {
         flush();
     }
     return *this;
+}
+
+void FileWriter::write(std::string_view text) {
+    if (method_ == Method::none) {
+        return;
+    }
+    while (!text.empty()) {
+        const std::size_t taken = std::min(text.size(), buffer_.size() - count_);
+        std::memcpy(buffer_.data() + count_, text.data(), taken);
+        count_ += taken;
+        text.remove_prefix(taken);
+        if (count_ == buffer_.size()) {
+            flush();
+        }
+    }
 }
 
 void FileWriter::flush() {

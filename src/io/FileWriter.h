@@ -29,6 +29,8 @@ public:
     FileWriter& operator=(const FileWriter&) = delete;
 
     Stream& put(char c) override;
+    // Fills the buffer by runs: the same blocks reach the file as with one put per character.
+    void write(std::string_view text) override;
     bool atEnd() override { return true; }
     // Completes the save: writes the buffer, then replaces or rewrites the file.
     void close() override;

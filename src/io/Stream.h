@@ -3,8 +3,10 @@
 #include <optional>
 #include <string_view>
 
-// A byte stream with one character at a time as its basic operation. The base class is an
-// empty stream: it accepts and delivers nothing and is always at its end.
+// A byte stream with one character at a time as its basic operation, and blocks through read
+// and write: the base class moves a block one character at a time through get and put, a stream
+// that holds its bytes in memory or in a buffer overrides them to copy whole runs. The base class
+// is an empty stream: it accepts and delivers nothing and is always at its end.
 class Stream {
 public:
     virtual ~Stream() = default;
@@ -16,7 +18,8 @@ public:
     virtual void flush();
     // Gets count characters without testing the end.
     virtual void skip(int count);
-    // Stores up to count characters, stopping at the end; returns how many were stored.
+    // Stores up to count characters, stopping at the end; returns how many were stored (0 for a
+    // count of 0 or less).
     virtual int read(char* buffer, int count);
     virtual void seek(long position);
     virtual bool isOpen() const;
@@ -27,5 +30,6 @@ public:
     // file's size. None for a stream that may not end (a device, a pipe); the base has none.
     virtual std::optional<std::uint64_t> size() const;
 
-    void write(std::string_view text);
+    // Puts the characters of the text in order.
+    virtual void write(std::string_view text);
 };

@@ -1,23 +1,13 @@
 #include "media/Bitmap.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace {
-
-std::vector<std::uint8_t> readAll(Stream& stream) {
-    std::vector<std::uint8_t> bytes;
-    std::array<char, 4096> chunk;
-    for (;;) {
-        const int count = stream.read(chunk.data(), static_cast<int>(chunk.size()));
-        if (count <= 0) {
-            return bytes;
-        }
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
-    }
-}
 
 constexpr std::size_t pixelOffsetAt = 10;
 constexpr std::size_t headerSizeAt = 14;
@@ -161,10 +151,15 @@ std::optional<Bitmap> Bitmap::load(const std::string& fileName) {
     }
     // A device or a pipe could be read for ever, and no picture of the game is anywhere near
     // this size: either would only exhaust memory.
-    if (const std::optional<std::uint64_t> size = stream->size(); !size || *size > largestFileBytes) {
+    const std::optional<std::uint64_t> size = stream->size();
+    if (!size || *size > largestFileBytes) {
         Logger::error() << "Cant open file " << fileName << " as a picture: not a regular file of at most "
                         << static_cast<std::int32_t>(largestFileBytes >> 20) << " MiB\r\n";
         return std::nullopt;
     }
-    return decode(readAll(*stream));
+    // One read of the size the file had when it opened; a file cut short meanwhile gives fewer.
+    static_assert(largestFileBytes <= INT32_MAX, "a stream reads at most INT32_MAX bytes at once");
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(*size));
+    const int count = stream->read(reinterpret_cast<char*>(bytes.get()), static_cast<int>(*size));
+    return decode(std::span<const std::uint8_t>(bytes.get(), static_cast<std::size_t>(std::max(count, 0))));
 }

@@ -13,9 +13,10 @@ public:
     // depths, and any header whose pixels or masks would lie outside the bytes, give none;
     // nothing is read outside the bytes.
     static std::optional<Bitmap> decode(std::span<const std::uint8_t> bytes);
-    // Opens the picture file by its bare name through the file system and decodes it. A name
-    // without ".bmp", a file that does not open, is not a regular file or is larger than
-    // largestFileBytes (logged as an error), or a picture the decoder refuses gives none.
+    // Opens the picture file by its bare name through the file system, reads it in one block of
+    // the size it has when it opens and decodes it. A name without ".bmp", a file that does not
+    // open, is not a regular file or is larger than largestFileBytes (logged as an error), or a
+    // picture the decoder refuses gives none.
     static std::optional<Bitmap> load(const std::string& fileName);
 
     static constexpr std::uint64_t largestFileBytes = std::uint64_t{64} << 20;

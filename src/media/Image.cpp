@@ -37,8 +37,7 @@ void Image::addRect(const Rect& rect) {
 }
 
 void Image::load() {
-    // A button without a mask keeps an unnamed image; the renderer still reloads it after every
-    // display switch, and there is no file to look for.
+    // A button without a mask keeps an unnamed image: there is no file to look for.
     if (fileName_.empty()) {
         return;
     }

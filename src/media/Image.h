@@ -12,8 +12,8 @@
 class Bitmap;
 
 // One ".bmp" picture cut into rectangles, with one surface per distinct rectangle. Registered
-// with the Renderer for its whole life, which may drop and rebuild the surfaces at any time:
-// fetch them through frameSurface each time you draw.
+// with the Renderer for its whole life, which drops the surfaces when it goes (a switch between
+// window and full screen keeps them): fetch them through frameSurface each time you draw.
 class Image : public SurfaceHolder {
 public:
     Image();
@@ -28,7 +28,7 @@ public:
     void addRect(const Rect& rect);
     // Reads the picture (Bitmap::load) and appends one surface (or none) per rectangle; a
     // picture that does not load gives no surfaces, nor does a rectangle wholly outside it.
-    void load() override;
+    void load();
     // Destroys every surface; name, rectangles and frames stay.
     void releaseSurfaces() override;
     void reload();

@@ -107,17 +107,21 @@ TEST_F(ButtonTest, MaskMakesOnlyItsWhitePartClickable) {
         return x < 20 ? Colour{0, 0, 0} : Colour{255, 255, 255};
     });
     Button& masked = button("rect=0 0 40 20;mask=mask.bmp");
-    EXPECT_FALSE(masked.hitTest(10, 10));
-    EXPECT_TRUE(masked.hitTest(30, 10));
-
+    // A mask named before the rectangle has nothing to cut: the whole rectangle is clickable.
     Button& maskFirst = button("mask=mask.bmp;rect=0 0 40 20");
-    EXPECT_TRUE(maskFirst.hitTest(10, 10));
-
     // A picture smaller than the button leaves the rest of the button unclickable.
     writeBitmap("small.bmp", 10, 10, [](std::int32_t, std::int32_t) { return Colour{255, 255, 255}; });
     Button& small = button("rect=0 0 40 20;mask=small.bmp");
-    EXPECT_TRUE(small.hitTest(5, 5));
-    EXPECT_FALSE(small.hitTest(30, 5));
+    // Switching to full screen and back changes nothing of it.
+    for (const char* when : {"at first", "in full screen", "back in a window"}) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(masked.hitTest(10, 10));
+        EXPECT_TRUE(masked.hitTest(30, 10));
+        EXPECT_TRUE(maskFirst.hitTest(10, 10));
+        EXPECT_TRUE(small.hitTest(5, 5));
+        EXPECT_FALSE(small.hitTest(30, 5));
+        Renderer::instance().toggleWindowed();
+    }
 }
 
 TEST_F(ButtonTest, LockButtonReportsOnEveryPressAndStaysLatched) {

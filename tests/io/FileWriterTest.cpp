@@ -129,25 +129,38 @@ TEST_F(FileWriterTest, WrittenCharactersMakeTheWholeFile) {
     EXPECT_FALSE(fs::exists("gamelog.log"));
 }
 
+// Texts written whole fill the same blocks as their characters put one by one.
 TEST_F(FileWriterTest, TheBufferEmptiesEvery4096Bytes) {
-    RecordingWriter writer("save.xml", "create");
-    putMany(writer, pattern(4095));
-    EXPECT_TRUE(writer.blocks.empty());
-    writer.put('x');
-    EXPECT_EQ(writer.blocks, (std::vector<std::size_t>{4096}));
-    putMany(writer, pattern(904));
-    writer.close();
-    EXPECT_EQ(writer.blocks, (std::vector<std::size_t>{4096, 904}));
-    EXPECT_EQ(fs::file_size("save.xml"), 5000u);
-    writer.put('y');
-    writer.flush();
-    EXPECT_EQ(writer.blocks.size(), 2u);
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "written whole" : "put one by one");
+        const auto add = [whole](Stream& stream, const std::string& text) {
+            if (whole) {
+                stream.write(text);
+            } else {
+                putMany(stream, text);
+            }
+        };
+        RecordingWriter writer("save.xml", "create");
+        add(writer, pattern(4095));
+        EXPECT_TRUE(writer.blocks.empty());
+        add(writer, "x");
+        EXPECT_EQ(writer.blocks, (std::vector<std::size_t>{4096}));
+        add(writer, pattern(904));
+        add(writer, pattern(10000));
+        writer.close();
+        EXPECT_EQ(writer.blocks, (std::vector<std::size_t>{4096, 4096, 4096, 2712}));
+        EXPECT_EQ(readFile("save.xml"), pattern(4095) + "x" + pattern(904) + pattern(10000));
+        add(writer, "y");
+        writer.flush();
+        EXPECT_EQ(writer.blocks.size(), 4u);
+    }
 }
 
 TEST_F(FileWriterTest, WriteModeOpensOnlyAnExistingFile) {
     FileWriter writer("hiscore.xml", "write");
     EXPECT_FALSE(writer.isOpen());
     writer.put('x');
+    writer.write("yz");
     writer.close();
     EXPECT_FALSE(fs::exists("hiscore.xml"));
     EXPECT_FALSE(anyTemporaryFile());

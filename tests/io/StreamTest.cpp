@@ -27,13 +27,27 @@ TEST(MemoryStream, DeliversCharactersThenEnds) {
     EXPECT_FALSE(stream.isOpen());
 }
 
-TEST(MemoryStream, ReadStopsAtTheEndAndPutAppends) {
-    std::string text = "abc";
+TEST(MemoryStream, ReadStopsAtTheEndAndWritesAppend) {
+    std::string text = "abcd";
     MemoryStream stream(text);
     char buffer[10] = {};
-    EXPECT_EQ(stream.read(buffer, 10), 3);
-    EXPECT_EQ(std::string(buffer, 3), "abc");
-    stream.write("de");
-    EXPECT_EQ(text, "abcde");
+    EXPECT_EQ(stream.read(buffer, 0), 0);
+    EXPECT_EQ(stream.read(buffer, -1), 0);
+    char c = 0;
+    stream.get(c);
+    EXPECT_EQ(stream.read(buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "bc");
+    EXPECT_EQ(stream.read(buffer, 10), 1);
+    EXPECT_EQ(buffer[0], 'd');
+    EXPECT_EQ(stream.read(buffer, 10), 0);
+    stream.write("ef");
+    stream.put('g');
+    EXPECT_EQ(text, "abcdefg");
     EXPECT_FALSE(stream.atEnd());
+    EXPECT_EQ(stream.read(buffer, 10), 3);
+    EXPECT_EQ(std::string(buffer, 3), "efg");
+    // The text belongs to its owner, who may shorten it under the stream.
+    text.clear();
+    EXPECT_EQ(stream.read(buffer, 10), 0);
+    EXPECT_TRUE(stream.atEnd());
 }

@@ -2,6 +2,9 @@
 #include "2d/RenderFolderTest.h"
 #include "media/Bitmap.h"
 #include "support/BmpFixture.h"
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 namespace {
 Colour colourOf(std::uint32_t p) {
@@ -206,7 +209,10 @@ TEST_F(ImageTest, ReloadMakesNewSurfacesWithTheSamePixels) {
     EXPECT_EQ(image.frameCount(), 2u);
 }
 
-TEST_F(ImageTest, ToggleRebuildsEveryRegisteredImage) {
+// The software back buffer loses nothing when the display mode changes: the switch keeps every
+// surface (it reads no picture again, so one deleted meanwhile does not matter) and saves the
+// new mode.
+TEST_F(ImageTest, ToggleKeepsEverySurfaceAndSavesTheMode) {
     writeFile("DDRenderer2D.xml", "<DDRenderer2D windowed=\"TRUE\"/>");
     DDRenderer2D& renderer = startRenderer();
     const BmpSpec picture = gradient(4, 4);
@@ -216,17 +222,28 @@ TEST_F(ImageTest, ToggleRebuildsEveryRegisteredImage) {
     for (Image* image : {&first, &second}) {
         image->setFileName("pic.bmp");
         image->addRect({0, 0, 4, 4});
+        image->addRect({1, 1, 2, 2});
         image->load();
     }
-    renderer.toggleWindowed();
-    EXPECT_FALSE(renderer.isWindowed());
-    for (Image* image : {&first, &second}) {
-        EXPECT_EQ(image->surfaceCount(), 1u);
-        ASSERT_NE(image->frameSurface(0), nullptr);
-        expectCut(*image->frameSurface(0), picture, 0, 0);
+    const std::vector<const Surface*> before = {first.frameSurface(0), first.frameSurface(1),
+                                                second.frameSurface(0), second.frameSurface(1)};
+    ASSERT_EQ(std::count(before.begin(), before.end(), nullptr), 0);
+    std::filesystem::remove("pic.bmp");
+    for (const bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "back in a window" : "in full screen");
+        renderer.toggleWindowed();
+        EXPECT_EQ(renderer.isWindowed(), windowed);
+        EXPECT_EQ(display_.isFullScreen(), !windowed);
+        EXPECT_EQ(readFile("DDRenderer2D.xml"),
+                  windowed ? "<DDRenderer2D windowed=\"TRUE\">\n" : "<DDRenderer2D windowed=\"FALSE\">\n");
+        const std::vector<const Surface*> after = {first.frameSurface(0), first.frameSurface(1),
+                                                   second.frameSurface(0), second.frameSurface(1)};
+        ASSERT_EQ(after, before);
+        expectCut(*second.frameSurface(1), picture, 1, 1);
+        renderer.clear();
+        first.frameSurface(0)->draw({10, 10}, {0, 0, 4, 4}, 255);
+        EXPECT_EQ(renderer.backBufferPixel(11, 12), picture.pixels[9]);
     }
-    first.frameSurface(0)->draw({10, 10}, {0, 0, 4, 4}, 255);
-    EXPECT_EQ(renderer.backBufferPixel(11, 12), picture.pixels[9]);
 }
 
 TEST_F(ImageTest, ImagesOutlivingTheirRendererLoseTheirSurfaces) {
