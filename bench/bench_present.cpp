@@ -107,6 +107,29 @@ void streamingTexture(benchmark::State& state, const std::string& driver, bool c
     frameCounters(state);
 }
 
+// Alt+Enter on the display: the switch and the first frame in the new mode, each way.
+void fullScreenSwitch(benchmark::State& state) {
+    Window window(false);
+    if (!window.window) {
+        state.SkipWithError("no window");
+        return;
+    }
+    SdlDisplay display(window.window);
+    Frame frame;
+    const std::vector<Rect> parts = {{0, 0, width, height}};
+    bool fullScreen = false;
+    for (auto _ : state) {
+        fullScreen = !fullScreen;
+        if (!display.setFullScreen(fullScreen)) {
+            state.SkipWithError("no full screen");
+            return;
+        }
+        SDL_PumpEvents();
+        frame.next(parts.front());
+        benchmark::DoNotOptimize(display.present(frame.pixels.data(), width, parts));
+    }
+}
+
 constexpr Rect whole{0, 0, width, height};
 // What an idle board changes in a frame: the clock's digits and a moving spark.
 constexpr Rect idle{500, 200, 80, 24};
@@ -134,6 +157,7 @@ BENCHMARK_CAPTURE(streamingTexture, opengl_with_clear, std::string("opengl"), tr
 BENCHMARK_CAPTURE(streamingTexture, software_fullscreen, std::string("software"), true, true)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+BENCHMARK(fullScreenSwitch)->UseRealTime()->MeasureProcessCPUTime()->Iterations(20);
 
 int main(int argc, char** argv) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
