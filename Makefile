@@ -20,7 +20,7 @@ TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDB
   -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
 
 .PHONY: deps build run test smoke check-format bench bench-server fuzz server run-server clean \
-  install uninstall deb check-deb
+  install uninstall deb check-deb screenshots
 
 # Each target installs the packages of its purpose (scripts/install-deps lists them).
 deps:
@@ -74,6 +74,13 @@ deb: build
 # display (scripts/check-deb).
 check-deb: deb
 	scripts/check-deb $(DEB_DIR) $(GAME_DIR)
+
+# The README's pictures, docs/screenshot-*.png, from the frames of the whole-game tests.
+screenshots:
+	@scripts/install-deps screenshots
+	cmake -S . -B $(TEST_DIR) $(TEST_CONFIG)
+	cmake --build $(TEST_DIR) -j $(JOBS) --target gridbloom gridbloom_data test_e2e framepng
+	scripts/make-screenshots $(TEST_DIR) docs
 
 # Fails when clang-format would change any of the C++ files.
 check-format:
