@@ -3,16 +3,24 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
+DEB_DIR := build/deb
 GAME_DIR := $(CURDIR)/build/game
+# `make install` puts the game under $(DESTDIR)$(PREFIX); the prefix is fixed when configuring (the
+# desktop entry names the program by it), the destination folder only when installing.
+PREFIX ?= /usr/local
+DESTDIR ?=
 FUZZ_SECONDS ?= 60
 # Warnings stop the release build only when asked (.ci/run does); the test and fuzz builds always.
 WERROR ?= OFF
 # The release folder is shared by the game, the server and the benchmarks; each target says which
 # of the last two it builds, so `make build` needs only the game's packages.
-RELEASE_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) \
-  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR)
+RELEASE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) \
+  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDBLOOM_WERROR=ON \
+  -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
 
-.PHONY: deps build run test smoke check-format bench bench-server fuzz server run-server clean
+.PHONY: deps build run test smoke check-format bench bench-server fuzz server run-server clean \
+  install uninstall deb check-deb screenshots
 
 # Each target installs the packages of its purpose (scripts/install-deps lists them).
 deps:
@@ -28,8 +36,7 @@ run: build
 
 test:
 	@scripts/install-deps test
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDBLOOM_WERROR=ON \
-	  -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
+	cmake -S . -B $(TEST_DIR) $(TEST_CONFIG)
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -38,6 +45,42 @@ test:
 smoke: build
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-smoke
 	scripts/smoke-run $(GAME_DIR) $(RELEASE_DIR)/tests/smoke/gridbloom-smoke
+
+# The game, its data, desktop entry, icons, metainfo and manual page under $(DESTDIR)$(PREFIX)
+# (packaging/CMakeLists.txt); the list of what was installed, with DESTDIR, is kept for
+# `make uninstall`.
+INSTALLED_LIST := build/installed-files.txt
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --component game
+	sed 's|^|$(DESTDIR)|' $(RELEASE_DIR)/install_manifest_game.txt > $(INSTALLED_LIST)
+
+# Removes the files the last `make install` put in place, and the game's folders they leave empty.
+uninstall:
+	@[ -f $(INSTALLED_LIST) ] || { echo "uninstall: no $(INSTALLED_LIST): nothing was installed from here" >&2; exit 1; }
+	xargs -d '\n' rm -f < $(INSTALLED_LIST)
+	sed -n 's|/share/games/gridbloom/.*|/share/games/gridbloom|p; s|/share/doc/gridbloom/.*|/share/doc/gridbloom|p' \
+	  $(INSTALLED_LIST) | sort -u | xargs -r -d '\n' -I{} find {} -depth -type d -empty -delete
+	rm $(INSTALLED_LIST)
+
+# The Debian package build/deb/gridbloom_<version>_amd64.deb of the release build, for /usr.
+deb: override PREFIX = /usr
+deb: build
+	@scripts/install-deps package
+	rm -f $(DEB_DIR)/gridbloom_*.deb
+	cd $(RELEASE_DIR) && cpack -B $(CURDIR)/$(DEB_DIR)
+
+# The package unpacked and checked: its files against the install layout, lintian, a run of the
+# game from the unpacked folder on SDL's memory-only drivers, its window's class on a virtual
+# display (scripts/check-deb).
+check-deb: deb
+	scripts/check-deb $(DEB_DIR) $(GAME_DIR)
+
+# The README's pictures, docs/screenshot-*.png, from the frames of the whole-game tests.
+screenshots:
+	@scripts/install-deps screenshots
+	cmake -S . -B $(TEST_DIR) $(TEST_CONFIG)
+	cmake --build $(TEST_DIR) -j $(JOBS) --target gridbloom gridbloom_data test_e2e framepng
+	scripts/make-screenshots $(TEST_DIR) docs
 
 # Fails when clang-format would change any of the C++ files.
 check-format:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace assetgen {
@@ -143,15 +144,33 @@ private:
     int size_;
 };
 
+void paintIcon(const Canvas& canvas, int size) {
+    const IconPainter painter(canvas, size);
+    painter.plate();
+    painter.trace();
+    painter.blossom();
+}
+
 } // namespace
 
 Picture IconArt::icon(int size) {
     Canvas c(size, size);
-    const IconPainter painter(c, size);
-    painter.plate();
-    painter.trace();
-    painter.blossom();
+    paintIcon(c, size);
     return c.keyed(theme::kOutline);
+}
+
+void IconArt::writeThemeIcons(const std::filesystem::path& folder) {
+    for (int size : kThemeSizes) {
+        const std::string name = std::to_string(size);
+        const std::filesystem::path apps = folder / "hicolor" / (name + "x" + name) / "apps";
+        std::filesystem::create_directories(apps);
+        Canvas c(size, size);
+        paintIcon(c, size);
+        const std::filesystem::path file = apps / "gridbloom.png";
+        if (cairo_surface_write_to_png(c.surface(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
+            throw std::runtime_error("cannot write " + file.string());
+        }
+    }
 }
 
 void IconArt::generate() {

@@ -17,17 +17,20 @@
 #include <exception>
 #include <string>
 
-// assetgen GAME_DIR [--sheet FILE.bmp] [--mockups FOLDER]: writes the complete data set into
-// GAME_DIR's four folders; for review also a picture of every animation and mock-ups of the screens.
+// assetgen GAME_DIR [--icons FOLDER] [--sheet FILE.bmp] [--mockups FOLDER]: writes the complete
+// data set into GAME_DIR's four folders; the desktop's icons into FOLDER, apart from the game's
+// data; for review also a picture of every animation and mock-ups of the screens.
 int main(int argc, char** argv) {
+    std::string icons;
     std::string sheet;
     std::string mockups;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        (option == "--sheet" ? sheet : option == "--mockups" ? mockups : sheet) = argv[i + 1];
+        (option == "--icons" ? icons : option == "--mockups" ? mockups : sheet) = argv[i + 1];
     }
     if (argc < 2 || argc % 2 != 0) {
-        std::fprintf(stderr, "usage: %s GAME_DIR [--sheet FILE.bmp] [--mockups FOLDER]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s GAME_DIR [--icons FOLDER] [--sheet FILE.bmp] [--mockups FOLDER]\n",
+                     argv[0]);
         return 2;
     }
     try {
@@ -39,6 +42,9 @@ int main(int argc, char** argv) {
             assetgen::ScreenArt(data, fonts).generate();
         }
         assetgen::IconArt(data).generate();
+        if (!icons.empty()) {
+            assetgen::IconArt::writeThemeIcons(icons);
+        }
         assetgen::ScreenFiles(data).generate();
         assetgen::SoundEffects(data).generate();
         assetgen::MusicComposer(data).generate();

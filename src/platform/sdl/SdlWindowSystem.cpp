@@ -6,6 +6,7 @@
 namespace {
 constexpr int clientWidth = picture::width;
 constexpr int clientHeight = picture::height;
+constexpr const char* windowClass = "gridbloom";
 } // namespace
 
 SdlWindowSystem::~SdlWindowSystem() {
@@ -18,6 +19,12 @@ SdlWindowSystem::~SdlWindowSystem() {
 }
 
 bool SdlWindowSystem::open(const std::string& caption) {
+    // The window's class on X11 and app id on Wayland name the desktop entry gridbloom.desktop
+    // (its StartupWMClass), so a launcher matches the window to its menu item and icon. SDL
+    // would take the program file's name, which a copy or a package may change; SDL reads these
+    // variables when video starts. One the player set is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
