@@ -20,6 +20,14 @@ void Application::mouseLeft() {}
 void Application::windowMinimised(bool) {}
 
 int Application::run() {
+    if (const std::optional<int> status = startFrames()) {
+        return *status;
+    }
+    shell_->messageLoop();
+    return 0;
+}
+
+std::optional<int> Application::startFrames() {
     if (shell_->startFailure() != WindowShell::StartFailure::None) {
         return shell_->exitStatus();
     }
@@ -27,8 +35,11 @@ int Application::run() {
         return *refusedStatus_;
     }
     beforeRun();
-    shell_->messageLoop();
-    return 0;
+    return std::nullopt;
+}
+
+bool Application::frame() {
+    return shell_->frame();
 }
 
 void Application::refuseStart(int status) {
