@@ -15,7 +15,9 @@ const shots = process.env.GRIDBLOOM_SHOTS;
 const picture = { width: 640, height: 480 };
 const menuEasy = { x: 343, y: 192 };
 const menuHiscores = { x: 343, y: 383 };
+const menuExit = { x: 343, y: 432 };
 const hiscoreSync = { x: 560, y: 303 };
+const hiscoreMenu = { x: 560, y: 415 };
 
 let browser;
 let page;
@@ -183,4 +185,15 @@ test('an exchange with the hiscore server completes through fetch', async () => 
   const local = await readFile('/persistent/hiscores/hiscore.xml');
   assert.match(local, /client_guid="[0-9a-f]{32}"/);
   await shot('hiscores-exchanged');
+});
+
+test('the menu\'s exit ends the game with its orderly shutdown, and the page says so', async () => {
+  await click(hiscoreMenu);
+  await until('the menu', (g) => g.screen === 'menu');
+  await click(menuExit);
+  await page.waitForFunction(() => !document.getElementById('ended').hidden, null, { timeout: 10000 });
+  assert.equal((await probe()).screen, 'none');
+  // The shutdown closed the log, which ends with its tally of errors.
+  const log = await readFile('/tmp/log/gamelog.log');
+  assert.match(log, /Errors:0 {3}Warnings:0 {3}$/);
 });

@@ -2,7 +2,6 @@
 #include "platform/web/BrowserImports.h"
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <string>
 
