@@ -93,7 +93,7 @@ web:
 # The test page (the game with its probe) against the hiscore server of the release build.
 test-web: web
 	@scripts/install-deps web-test
-	cmake --build $(WEB_DIR)/game -j $(JOBS) --target gridbloom_test_page
+	cmake --build $(WEB_DIR)/game -j $(JOBS) --target gridbloom_test_page stop_token_check
 	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-hiscored
 	tests/web/run $(WEB_DIR)/test-site $(RELEASE_DIR)/server/gridbloom-hiscored

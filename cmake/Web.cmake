@@ -108,6 +108,13 @@ function(gridbloom_web_game)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/tests/web/game-probe.js ${GRIDBLOOM_WEB_TEST_DIR}
     VERBATIM)
   set_target_properties(gridbloom_test_page PROPERTIES EXCLUDE_FROM_ALL ON)
+
+  # The check of this build's <stop_token>, run under node by tests/web/run.
+  add_executable(stop_token_check ${PROJECT_SOURCE_DIR}/tests/web/StopTokenCheck.cpp)
+  gridbloom_warnings(stop_token_check)
+  target_link_options(stop_token_check PRIVATE -sENVIRONMENT=node)
+  set_target_properties(stop_token_check PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GRIDBLOOM_WEB_TEST_DIR}/checks
+                        EXCLUDE_FROM_ALL ON)
 endfunction()
 
 add_subdirectory(src)
