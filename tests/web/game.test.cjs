@@ -141,13 +141,8 @@ test('a level played by clicks reaches the tally and the name entry', async () =
   const tally = await until('the tally', (g) => g.top === 'tally', 10000);
   assert.equal(tally.rotations, clicks);
   await shot('tally');
-  // The tally counts up to the level's score, then the name entry follows.
-  let total = 0;
-  const entry = await until('the name entry', (g) => {
-    total = Math.max(total, g.total || 0);
-    return g.top === 'entry';
-  }, 30000);
-  assert.ok(total > 0, `a solved level scores: ${JSON.stringify(entry)}`);
+  // The tally counts up to the level's score (the saved record shows it), then the name entry.
+  await until('the name entry', (g) => g.top === 'entry', 30000);
 });
 
 test('the hiscore is saved into the browser\'s storage and survives a reload', async () => {
@@ -160,7 +155,9 @@ test('the hiscore is saved into the browser\'s storage and survives a reload', a
   await until('the hiscore screen', (g) => g.screen === 'hiscores');
   await storageIdle();
   const saved = await readFile('/persistent/hiscores/hiscore.xml');
-  assert.match(saved, /name="Ann"/);
+  const record = saved.split('<Record').find((element) => element.includes('name="Ann"'));
+  assert.ok(record, saved);
+  assert.ok(Number(/ score="(\d+)"/.exec(record)[1]) > 0, record);
 
   await page.reload();
   await until('the menu after the reload', (game) => game.screen === 'menu', 60000);
@@ -176,7 +173,9 @@ test('an exchange with the hiscore server completes through fetch', async () => 
   await click(hiscoreSync);
   const done = await until('the end of the exchange', (g) => g.syncRunning === false && g.syncStatus !== '' &&
                            g.syncStatus !== 'OPENING INTERNET CONNECTION...', 20000);
-  assert.equal(done.syncStatus, 'SYNCHRONIZATION COMPLETE.');
+  assert.equal(done.syncStatus, 'SYNCHRONIZATION COMPLETE.',
+               'the settings: ' + (await readFile('/persistent/settings/HiScoreSync.xml')) + '; the page printed: ' +
+               (await page.evaluate(() => document.getElementById('output').textContent)));
   // The server registered the result and sent it back in the global table; both files keep it.
   await page.waitForTimeout(500);
   await storageIdle();

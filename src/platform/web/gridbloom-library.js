@@ -89,8 +89,9 @@ mergeInto(LibraryManager.library, {
         });
       }
       return readOn().catch(function () { finish(transfer.failure || RECEIVE, null); });
-    }, function () {
-      // Refused, unreachable, or not allowed for this page's origin.
+    }, function (error) {
+      // Refused, unreachable, or not allowed for this page's origin: the console says which.
+      if (gridbloomFetches[id] === transfer) err('The hiscore exchange with ' + UTF8ToString(url) + ' failed: ' + error);
       finish(transfer.failure || CONNECT, null);
     });
   },
