@@ -13,8 +13,11 @@ find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis ogg)
 
-# Emscripten 3.1.6's libc++ predates <stop_token>: the folder holds it for this build alone.
+# Emscripten 3.1.6's libc++ predates <stop_token> and make_unique_for_overwrite: the folder
+# holds them for this build alone.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web-include)
+add_compile_options(
+  "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web-include/gridbloom-libcxx-compat.h>")
 
 set(GRIDBLOOM_WEB_SOURCE ${PROJECT_SOURCE_DIR}/src/platform/web)
 
