@@ -20,7 +20,7 @@ TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDB
   -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
 
 .PHONY: deps build run test smoke check-format bench bench-server fuzz server run-server clean \
-  install uninstall deb check-deb screenshots
+  install uninstall deb check-deb screenshots web test-web
 
 # Each target installs the packages of its purpose (scripts/install-deps lists them).
 deps:
@@ -118,6 +118,28 @@ server:
 # Serves on 127.0.0.1:8080, where the shipped "HiScoreSync.xml" points; SERVER_FLAGS adds more.
 run-server: server
 	$(RELEASE_DIR)/server/gridbloom-hiscored --database $(CURDIR)/build/hiscores.sqlite $(SERVER_FLAGS)
+
+# The browser game: SDL2, libogg and libvorbis built once for Emscripten (scripts/build-deps),
+# the data from the native build's generator, the game and its page laid out in build/web/site
+# (serve that folder with any static web server). test-web plays it in headless Chromium.
+WEB_DIR := build/web
+web:
+	@scripts/install-deps web
+	scripts/build-deps web
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_BENCH=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom_data gridbloom_blank_hiscores
+	cmake -S . -B $(WEB_DIR)/game -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-emscripten.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_WERROR=$(WERROR) -DGRIDBLOOM_WEB_DATA_DIR=$(GAME_DIR) \
+	  -DGRIDBLOOM_WEB_DIR=$(CURDIR)/$(WEB_DIR)/site -DGRIDBLOOM_WEB_TEST_DIR=$(CURDIR)/$(WEB_DIR)/test-site
+	cmake --build $(WEB_DIR)/game -j $(JOBS)
+
+# The test page (the game with its probe) against the hiscore server of the release build.
+test-web: web
+	@scripts/install-deps web-test
+	cmake --build $(WEB_DIR)/game -j $(JOBS) --target gridbloom_test_page stop_token_check
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-hiscored
+	tests/web/run $(WEB_DIR)/test-site $(RELEASE_DIR)/server/gridbloom-hiscored
 
 clean:
 	rm -rf build

@@ -72,6 +72,10 @@ void HttpConnection::onRead(boost::beast::error_code error) {
         return;
     }
     const auto& request = parser_->get();
+    if (request.method() == http::verb::options && RequestLog::decodedPath(request.target()) == syncPath) {
+        answerPreflight();
+        return;
+    }
     if (request.method() != http::verb::post || RequestLog::decodedPath(request.target()) != syncPath) {
         answer(http::status::not_found, {}, "not served");
         return;
@@ -107,6 +111,30 @@ std::string HttpConnection::clientAddress() const {
     return peer_;
 }
 
+std::string HttpConnection::allowedOrigin() const {
+    if (settings_.allowedOrigin.empty() || !parser_) {
+        return {};
+    }
+    const auto origin = parser_->get().find(http::field::origin);
+    if (origin == parser_->get().end() || origin->value().empty()) {
+        return {};
+    }
+    const std::string value(origin->value());
+    return settings_.allowedOrigin == "*" || value == settings_.allowedOrigin ? value : std::string();
+}
+
+void HttpConnection::answerPreflight() {
+    if (allowedOrigin().empty()) {
+        answer(http::status::not_found, {}, "not served");
+        return;
+    }
+    // The page posts a form with the game's own headers; the browser asks which it may send.
+    response_.set(http::field::access_control_allow_methods, "POST");
+    response_.set(http::field::access_control_allow_headers, "Content-Type, Pragma, Accept, Accept-Language");
+    response_.set(http::field::access_control_max_age, "600");
+    answer(http::status::no_content, {}, "preflight");
+}
+
 void HttpConnection::logRequest(int status, const std::string& summary) {
     std::string method = "-";
     std::string path = "-";
@@ -123,6 +151,10 @@ void HttpConnection::answer(http::status status, std::string body, const std::st
     response_.result(status);
     response_.set(http::field::content_type, status == http::status::ok ? "text/xml" : "text/plain");
     response_.set(http::field::connection, "close");
+    if (const std::string origin = allowedOrigin(); !origin.empty()) {
+        response_.set(http::field::access_control_allow_origin, origin);
+        response_.set(http::field::vary, "Origin");
+    }
     response_.body() = std::move(body);
     response_.prepare_payload();
     // The answer has a deadline of its own: a client that does not take it is closed.

@@ -30,6 +30,10 @@ public:
 private:
     void onRead(boost::beast::error_code error);
     void answer(boost::beast::http::status status, std::string body, const std::string& summary);
+    // The request's Origin when the settings allow it; empty otherwise.
+    std::string allowedOrigin() const;
+    // A browser's preflight of a cross-origin exchange: allowed, or not served.
+    void answerPreflight();
     void onWritten();
     void drain();
     void closeNow();

@@ -16,4 +16,8 @@ struct HttpSettings {
     std::size_t maxConnectionsPerAddress = 32;
     // A proxy whose "X-Forwarded-For" names the client: logged and limited by that address.
     std::string trustedProxy;
+    // The origin ("http://host:port", or "*" for any) of a web page whose scripts may exchange
+    // with the server: its browser's cross-origin preflight is answered, and the answers to it
+    // say it may read them. Empty: no page of another origin may.
+    std::string allowedOrigin;
 };

@@ -24,6 +24,7 @@ constexpr option longOptions[] = {
     {"max-connections-per-address", required_argument, nullptr, 0},
     {"new-clients-per-hour", required_argument, nullptr, 0},
     {"trusted-proxy", required_argument, nullptr, 0},
+    {"allow-origin", required_argument, nullptr, 0},
     {"config", required_argument, nullptr, 0},
     {"help", no_argument, nullptr, 0},
     {"version", no_argument, nullptr, 0},
@@ -65,6 +66,20 @@ bool readConfig(const std::string& path, std::vector<Setting>& settings, std::st
     return true;
 }
 
+// "*", or a scheme, "://" and a host with an optional port: what a browser sends as Origin.
+bool isOrigin(const std::string& value) {
+    if (value == "*") {
+        return true;
+    }
+    for (const std::string scheme : {"http://", "https://"}) {
+        if (value.starts_with(scheme)) {
+            const std::string host = value.substr(scheme.size());
+            return !host.empty() && host.find_first_of("/ \t?#") == std::string::npos;
+        }
+    }
+    return false;
+}
+
 // Applies one setting; the reason when it is refused.
 std::string apply(ServerOptions& options, const Setting& setting) {
     const std::string& name = setting.name;
@@ -81,6 +96,12 @@ std::string apply(ServerOptions& options, const Setting& setting) {
         (name == "address"    ? options.address
          : name == "database" ? options.database
                               : options.http.trustedProxy) = value;
+    } else if (name == "allow-origin") {
+        if (!isOrigin(value)) {
+            return "--allow-origin wants \"*\" or an origin like http://games.example:8000, not \"" + value +
+                   "\"";
+        }
+        options.http.allowedOrigin = value;
     } else if (name == "port") {
         if (!number(value, 0, 65535, n)) {
             return range(0, 65535);
@@ -178,6 +199,8 @@ std::string ServerOptions::usage() {
            std::to_string(defaults.newClientsPerHour) +
            ")\n"
            "  --trusted-proxy ADDR             a reverse proxy whose X-Forwarded-For names the client\n"
+           "  --allow-origin ORIGIN            a web page's origin (http://host:port, or *) whose\n"
+           "                                   browser may exchange across origins (CORS)\n"
            "                                   (default none)\n"
            "  --config FILE                    read \"name = value\" lines with these names first;\n"
            "                                   the command line overrides them (default none)\n"

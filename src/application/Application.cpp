@@ -21,6 +21,14 @@ void Application::windowMinimised(bool) {}
 void Application::focusLost() {}
 
 int Application::run() {
+    if (const std::optional<int> status = startFrames()) {
+        return *status;
+    }
+    shell_->messageLoop();
+    return 0;
+}
+
+std::optional<int> Application::startFrames() {
     if (shell_->startFailure() != WindowShell::StartFailure::None) {
         return shell_->exitStatus();
     }
@@ -28,8 +36,11 @@ int Application::run() {
         return *refusedStatus_;
     }
     beforeRun();
-    shell_->messageLoop();
-    return 0;
+    return std::nullopt;
+}
+
+bool Application::frame() {
+    return shell_->frame();
 }
 
 void Application::refuseStart(int status) {

@@ -26,6 +26,11 @@ public:
     // Runs the message loop until the window closes or a quit is requested; returns the
     // process's exit status.
     int run();
+    // For a host that runs the loop itself, one pass per display frame (a browser page): the
+    // exit status when the program cannot run, none when frames may follow.
+    std::optional<int> startFrames();
+    // One pass of the loop: the waiting events, then a frame. False once the loop has ended.
+    bool frame();
     // Ends the loop after the current event or frame: nothing more is drawn.
     void requestQuit();
     // The program cannot run: run returns the status at once.

@@ -58,13 +58,17 @@ void WindowShell::showIcon(const std::string& pictureName) {
 }
 
 void WindowShell::messageLoop() {
-    while (handleEvents()) {
-        application_.tick();
-        if (application_.quitRequested()) {
-            return;
-        }
+    while (frame()) {
         platform_.clock->sleepMilliseconds(idleMilliseconds);
     }
+}
+
+bool WindowShell::frame() {
+    if (!handleEvents()) {
+        return false;
+    }
+    application_.tick();
+    return !application_.quitRequested();
 }
 
 bool WindowShell::handleEvents() {

@@ -25,6 +25,8 @@ public:
     void showIcon(const std::string& pictureName);
     // Until the window closes or the application asks to quit.
     void messageLoop();
+    // One pass of the loop: every waiting event, then a tick; false once the loop must end.
+    bool frame();
     // Handles every waiting event; false once the loop must end.
     bool handleEvents();
 

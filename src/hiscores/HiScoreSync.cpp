@@ -376,6 +376,12 @@ void HiScoreSync::startSync() {
     request_ = makeRequest(makeBoundary(clock_.secondsNow()), requestText());
     sentUnregistered_ = unregisteredResults();
     exchangeDone_.store(false, std::memory_order_relaxed);
+    if (http_.postsInBackground()) {
+        setStatus("OPENING INTERNET CONNECTION...");
+        http_.postInBackground(request_, stop_.get_token(),
+                               [this](HttpAnswer answer) { finishExchange(std::move(answer)); });
+        return;
+    }
     start();
 }
 
@@ -393,7 +399,10 @@ std::vector<HiScoreRecord> HiScoreSync::unregisteredResults() const {
 
 void HiScoreSync::run() {
     setStatus("OPENING INTERNET CONNECTION...");
-    HttpAnswer answer = http_.post(request_, stop_.get_token());
+    finishExchange(http_.post(request_, stop_.get_token()));
+}
+
+void HiScoreSync::finishExchange(HttpAnswer answer) {
     if (answer.failure == HttpFailure::none) {
         // The answer is text: it ends at its first zero byte.
         answerText_ = std::move(answer.body);

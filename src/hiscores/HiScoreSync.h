@@ -93,7 +93,8 @@ public:
     HttpPost makeRequest(const std::string& boundary, const std::string& text) const;
 
 protected:
-    // Called on the worker as the last thing an exchange does, after its result is published.
+    // Called as the last thing an exchange does, after its result is published: on the worker,
+    // or on the main thread for a client that posts in the background.
     virtual void exchangeEnded() {}
 
 private:
@@ -111,6 +112,8 @@ private:
     };
 
     void run() override;
+    // Publishes the result of the post: the answer text, the status line, the completion flag.
+    void finishExchange(HttpAnswer answer);
     void readFile(const std::string& fileName, Source source);
     bool accepts(const std::string& element) const;
     void readRecord(XmlReader& reader);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -62,4 +63,16 @@ public:
     // std::stop_callback that wakes its wait (curl: curl_multi_wakeup; WinINet: closing the
     // request handle; a browser fetch: its AbortController), and never merely polls the token.
     virtual HttpAnswer post(const HttpPost& request, std::stop_token stop) = 0;
+
+    // True for a client that cannot wait for an answer (a browser page has no threads to block):
+    // the caller then starts its posts with postInBackground from the main thread instead of
+    // calling post from a worker.
+    virtual bool postsInBackground() const { return false; }
+    // Starts the post and returns; completion gets what post would have returned, once, on the
+    // main thread between two frames. A stop requested on the token's source before the answer
+    // calls it at once with HttpFailure::stopped. A client that waits runs post before returning.
+    virtual void postInBackground(const HttpPost& request, std::stop_token stop,
+                                  std::function<void(HttpAnswer)> completion) {
+        completion(post(request, stop));
+    }
 };

@@ -458,3 +458,46 @@ TEST_F(HiScoreSyncTest, DestructionStopsAnExchangeInProgress) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(http_.requests().size(), 1u);
 }
+
+// The browser's client posts in the background: no worker, the post completes on the main
+// thread between frames, and what it brings applies as a worker's answer does.
+TEST_F(HiScoreSyncTest, ABackgroundPostRunsWithoutAWorkerAndItsAnswerApplies) {
+    http_.postInBackgroundFromNow();
+    sync().insertLocal(0, record(300, 0, "new"));
+    http_.setAnswer({HttpFailure::none, answerFromServer()});
+    sync().startSync();
+    sync().startSync();
+    EXPECT_TRUE(sync().syncRunning());
+    EXPECT_EQ(sync().status(), "OPENING INTERNET CONNECTION...");
+    EXPECT_EQ(http_.completeBackgroundPosts(), 1);
+    EXPECT_FALSE(sync().syncRunning());
+    EXPECT_EQ(sync().status(), "SYNCHRONIZATION COMPLETE.");
+    EXPECT_EQ(sync().clientGuid(), "");
+    sync().applyAnswer();
+    EXPECT_EQ(sync().clientGuid(), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(sync().localTable().entries(0).front()->guid, 20);
+    EXPECT_EQ(sync().globalTable().entries(2).front()->name, "g2-0");
+    EXPECT_EQ(occurrences(readFile("config/hiscore_global.xml"), "<Record"), 30);
+}
+
+TEST_F(HiScoreSyncTest, ABackgroundPostThatFailsSaysWhyAndChangesNothing) {
+    http_.postInBackgroundFromNow();
+    const std::string before = tablesText();
+    http_.setAnswer({HttpFailure::connect, "<ServerAnswer client_guid=\"NO\"/>"});
+    sync().startSync();
+    http_.completeBackgroundPosts();
+    sync().applyAnswer();
+    EXPECT_EQ(sync().status(), "UNABLE TO CONNECT TO SERVER.");
+    EXPECT_EQ(tablesText(), before);
+}
+
+// A post still out when the object goes must never complete into it afterwards.
+TEST_F(HiScoreSyncTest, DestructionEndsABackgroundPost) {
+    http_.postInBackgroundFromNow();
+    auto running = std::make_unique<HiScoreSync>(http_, clock_, HiScoreServerSettings{});
+    running->startSync();
+    ASSERT_EQ(http_.backgroundPostsWaiting(), 1);
+    running.reset();
+    EXPECT_EQ(http_.backgroundPostsWaiting(), 0);
+    EXPECT_EQ(http_.completeBackgroundPosts(), 0);
+}

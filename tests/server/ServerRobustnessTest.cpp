@@ -33,7 +33,7 @@ TEST_F(LoopbackTest, TheOperatorsCommandLine) {
     for (const std::string option :
          {"--address", "--port", "--database", "--threads", "--max-request-bytes", "--request-timeout",
           "--max-connections", "--max-connections-per-address", "--new-clients-per-hour", "--trusted-proxy",
-          "--config", "--version"}) {
+          "--allow-origin", "--config", "--version"}) {
         EXPECT_NE(help.out.find("  " + option + " "), std::string::npos) << option;
     }
     EXPECT_NE(help.out.find("(default 8080)"), std::string::npos);

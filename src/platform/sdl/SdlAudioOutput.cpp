@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlAudioOutput.h"
 
-SdlAudioOutput::SdlAudioOutput() {
+SdlAudioOutput::SdlAudioOutput(int deviceFrames) {
     subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!subsystemStarted_) {
         return;
@@ -9,7 +9,7 @@ SdlAudioOutput::SdlAudioOutput() {
     wanted.freq = OutputFormat.rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = static_cast<Uint8>(OutputFormat.channels);
-    wanted.samples = 1024;
+    wanted.samples = static_cast<Uint16>(deviceFrames);
     wanted.callback = &SdlAudioOutput::fill;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};

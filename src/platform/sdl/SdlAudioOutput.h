@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 // The sound card through SDL: the device plays 44100 Hz stereo 16-bit (SDL converts when the
-// hardware differs) and its callback, on SDL's audio thread, runs the shared mix.
+// hardware differs) and its callback, on SDL's audio thread (in a browser, the page's audio
+// event), runs the shared mix.
 class SdlAudioOutput : public SoftwareMixer {
 public:
-    // Opens the default device, paused; when that fails the output stays closed and inert.
-    SdlAudioOutput();
+    static constexpr int DefaultDeviceFrames = 1024;
+
+    // Opens the default device, paused, mixing deviceFrames frames per callback; when that fails
+    // the output stays closed and inert.
+    explicit SdlAudioOutput(int deviceFrames = DefaultDeviceFrames);
     ~SdlAudioOutput() override;
 
     bool isOpen() const override { return device_ != 0; }

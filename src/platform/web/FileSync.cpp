@@ -1,0 +1,21 @@
+#include "platform/FileSync.h"
+#include "platform/web/BrowserImports.h"
+
+// The player's folders live in memory and are copied into the browser's storage: "on the disk"
+// means a copy has been asked for, which the page makes soon after, between frames.
+namespace filesync {
+
+bool toDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+    gridbloom_storage_store();
+    return true;
+}
+
+bool folderToDisk(const std::string&) {
+    gridbloom_storage_store();
+    return true;
+}
+
+} // namespace filesync

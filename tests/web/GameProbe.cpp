@@ -1,0 +1,106 @@
+// The test page's window into the running game: what screen shows, the board, the tally and
+// the hiscore exchange, as JSON for the browser tests (game-probe.js). Linked into the test page
+// only.
+#include "WebMain.h"
+#include "application/GameApp.h"
+#include "game/Board.h"
+#include "game/Engine.h"
+#include "game/EngineBlossom.h"
+#include "game/EngineBlossomHS.h"
+#include "game/EnginePlaying.h"
+#include "game/GameState.h"
+#include "game/Tile.h"
+#include "hiscores/HiScoreSync.h"
+#include "screens/HiScoreState.h"
+#include "screens/LoadingState.h"
+#include "screens/MenuState.h"
+#include <emscripten/emscripten.h>
+#include <string>
+
+namespace {
+
+template <typename Kind, typename Base> bool is(Base& object) {
+    return dynamic_cast<Kind*>(&object) != nullptr;
+}
+
+std::string screenName(State& state) {
+    return is<LoadingState>(state)   ? "loading"
+           : is<MenuState>(state)    ? "menu"
+           : is<GameState>(state)    ? "game"
+           : is<HiScoreState>(state) ? "hiscores"
+                                     : "other";
+}
+
+std::string topName(EngineScreen& top) {
+    return is<EnginePlaying>(top)     ? "playing"
+           : is<EngineBlossomHS>(top) ? "entry"
+           : is<EngineBlossom>(top)   ? "tally"
+                                      : "other";
+}
+
+// Left clicks that bring the tile to its solution, counting positions that look the same.
+std::int32_t leftClicksNeeded(const Tile& tile) {
+    const std::int32_t period = tile.kind() == TileKind::cross      ? 1
+                                : tile.kind() == TileKind::straight ? 2
+                                                                    : 4;
+    return ((tile.orientation() - tile.solutionOrientation()) % period + period) % period;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c >= 0 && c < ' ' ? ' ' : c;
+    }
+    return out + "\"";
+}
+
+void describeGame(GameState& game, std::string& json) {
+    Engine& engine = game.engine();
+    json += ",\"top\":" + quoted(topName(engine.top()));
+    const Board& board = engine.board();
+    json += ",\"rotations\":" + std::to_string(board.rotationsMade());
+    json += ",\"tiles\":[";
+    bool first = true;
+    for (std::int32_t row = 0; row < Board::size; ++row) {
+        for (std::int32_t column = 0; column < Board::size; ++column) {
+            const Tile& tile = board.tile(column, row);
+            const std::int32_t clicks = tile.kind() == TileKind::none ? 0 : leftClicksNeeded(tile);
+            if (clicks > 0) {
+                json += std::string(first ? "" : ",") + "[" +
+                        std::to_string(column * Tile::pixels + Tile::pixels / 2) + "," +
+                        std::to_string(row * Tile::pixels + Tile::pixels / 2) + "," + std::to_string(clicks) +
+                        "]";
+                first = false;
+            }
+        }
+    }
+    json += "]";
+    if (auto* tally = dynamic_cast<EngineBlossom*>(&engine.top())) {
+        json += ",\"total\":" + std::to_string(tally->total());
+        json += std::string(",\"tallyDone\":") + (tally->tallyDone() ? "true" : "false");
+    }
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gridbloom_game_probe() {
+    static std::string json;
+    json = "{";
+    MainApplication* application = webApplication();
+    GameApp* game = application ? application->game() : nullptr;
+    json += "\"screen\":" + quoted(game ? screenName(game->state()) : "none");
+    if (game) {
+        if (auto* playing = dynamic_cast<GameState*>(&game->state())) {
+            describeGame(*playing, json);
+        }
+    }
+    if (const HiScoreSync* sync = HiScoreSync::instance()) {
+        json += ",\"syncStatus\":" + quoted(sync->status());
+        json += std::string(",\"syncRunning\":") + (sync->syncRunning() ? "true" : "false");
+    }
+    json += "}";
+    return json.c_str();
+}

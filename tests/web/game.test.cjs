@@ -1,0 +1,198 @@
+// The browser game played in headless Chromium through the test page: the page loads, the menu
+// shows, a level is played to the tally by clicks, the hiscore survives a reload of the page,
+// and the exchange with the hiscore server completes. The probe (GameProbe.cpp) tells the test
+// what the game shows; everything the test does is a click or a key, as a player's.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const pageUrl = process.env.GRIDBLOOM_PAGE + '?server=' + process.env.GRIDBLOOM_SERVER;
+const shots = process.env.GRIDBLOOM_SHOTS;
+// The game's picture and where its controls are, in its own 640 x 480 pixels.
+const picture = { width: 640, height: 480 };
+const menuEasy = { x: 343, y: 192 };
+const menuHiscores = { x: 343, y: 383 };
+const menuExit = { x: 343, y: 432 };
+const hiscoreSync = { x: 560, y: 303 };
+const hiscoreMenu = { x: 560, y: 415 };
+
+let browser;
+let page;
+
+function chromiumPath() {
+  return process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+async function probe() {
+  return page.evaluate(() => window.gridbloomProbe());
+}
+
+async function until(what, condition, timeout = 30000) {
+  const deadline = Date.now() + timeout;
+  let last;
+  while (Date.now() < deadline) {
+    last = await probe();
+    if (condition(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${what}: not within ${timeout} ms; the game showed ${JSON.stringify(last).slice(0, 300)}`);
+}
+
+// Clicks the game's pixel, wherever the page has scaled the canvas to.
+async function click(at, button = 'left') {
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.click(box.x + ((at.x + 0.5) * box.width) / picture.width,
+                         box.y + ((at.y + 0.5) * box.height) / picture.height, { button });
+}
+
+async function readFile(name) {
+  return page.evaluate((file) => {
+    try {
+      return Module.FS.readFile(file, { encoding: 'utf8' });
+    } catch (e) {
+      return null;
+    }
+  }, name);
+}
+
+// A screenshot of the canvas, kept for people to look at, and how much of it is lit: the share
+// of pixels brighter than a dark background, and how many colours it has.
+async function shot(name) {
+  const png = await page.locator('#canvas').screenshot({ path: path.join(shots, name + '.png') });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let lit = 0;
+    const colours = new Set();
+    for (let i = 0; i < pixels.length; i += 4) {
+      if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 120) lit++;
+      colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    }
+    return { width: image.width, height: image.height, lit: lit / (pixels.length / 4), colours: colours.size };
+  }, png.toString('base64'));
+}
+
+async function storageIdle() {
+  await page.waitForFunction(() => Module.gridbloomStorage.idle(), null, { timeout: 10000 });
+}
+
+before(async () => {
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--autoplay-policy=user-gesture-required'];
+  browser = await chromium.launch({ executablePath: chromiumPath(), args });
+  page = await browser.newPage({ viewport: { width: 960, height: 780 } });
+  page.on('pageerror', (error) => console.log('page error:', error.message));
+  page.on('console', (message) => { if (message.type() === 'error') console.log('page console:', message.text()); });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+test('the page loads and the menu shows, lit, with the keyboard on the canvas', async () => {
+  await page.goto(pageUrl);
+  await until('the menu', (game) => game.screen === 'menu', 60000);
+  await page.waitForTimeout(1000);
+  assert.equal(await page.locator('#loading').isHidden(), true);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  // The note on sound shows while the browser holds the sound back (before a click or key; some
+  // browsers, headless ones among them, may allow it at once).
+  const sound = await page.evaluate(() => ({ state: Module.SDL2.audioContext.state,
+                                             note: !document.getElementById('sound-note').hidden }));
+  assert.equal(sound.note, sound.state !== 'running', JSON.stringify(sound));
+  const menu = await shot('menu');
+  // The canvas keeps the picture's shape however the window scales it.
+  assert.ok(Math.abs(menu.width / menu.height - 4 / 3) < 0.01, `canvas of ${menu.width} x ${menu.height}`);
+  assert.ok(menu.lit > 0.05 && menu.colours > 200, `menu: ${JSON.stringify(menu)}`);
+});
+
+test('a click on EASY starts a level', async () => {
+  await click(menuEasy);
+  const game = await until('a level', (g) => g.screen === 'game' && g.top === 'playing');
+  assert.ok(game.tiles.length > 0, 'a new level has tiles to turn');
+  // The first click let the sound start.
+  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext.state === 'running', null,
+                             { timeout: 5000 });
+  await page.waitForFunction(() => document.getElementById('sound-note').hidden, null, { timeout: 5000 });
+  const level = await shot('level');
+  assert.ok(level.lit > 0.05 && level.colours > 200, `level: ${JSON.stringify(level)}`);
+});
+
+test('a level played by clicks reaches the tally and the name entry', async () => {
+  let game = await probe();
+  let clicks = 0;
+  // One click per tile and round, each round longer than a quarter turn.
+  for (let round = 0; round < 8 && game.top === 'playing' && game.tiles.length > 0; round++) {
+    for (const [x, y] of game.tiles) {
+      await click({ x, y });
+      clicks++;
+    }
+    await page.waitForTimeout(500);
+    game = await probe();
+  }
+  const tally = await until('the tally', (g) => g.top === 'tally', 10000);
+  assert.equal(tally.rotations, clicks);
+  await shot('tally');
+  // The tally counts up to the level's score (the saved record shows it), then the name entry.
+  await until('the name entry', (g) => g.top === 'entry', 30000);
+});
+
+test('the hiscore is saved into the browser\'s storage and survives a reload', async () => {
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Shift');
+  await page.keyboard.press('KeyN');
+  await page.keyboard.press('KeyN');
+  await page.keyboard.press('Enter');
+  await until('the hiscore screen', (g) => g.screen === 'hiscores');
+  await storageIdle();
+  const saved = await readFile('/persistent/hiscores/hiscore.xml');
+  const record = saved.split('<Record').find((element) => element.includes('name="Ann"'));
+  assert.ok(record, saved);
+  assert.ok(Number(/ score="(\d+)"/.exec(record)[1]) > 0, record);
+
+  await page.reload();
+  await until('the menu after the reload', (game) => game.screen === 'menu', 60000);
+  assert.equal(await readFile('/persistent/hiscores/hiscore.xml'), saved);
+  await click(menuHiscores);
+  await until('the hiscore screen', (g) => g.screen === 'hiscores');
+  await page.waitForTimeout(1500);
+  const table = await shot('hiscores-after-reload');
+  assert.ok(table.lit > 0.05, `hiscores: ${JSON.stringify(table)}`);
+});
+
+test('an exchange with the hiscore server completes through fetch', async () => {
+  await click(hiscoreSync);
+  const done = await until('the end of the exchange', (g) => g.syncRunning === false && g.syncStatus !== '' &&
+                           g.syncStatus !== 'OPENING INTERNET CONNECTION...', 20000);
+  assert.equal(done.syncStatus, 'SYNCHRONIZATION COMPLETE.',
+               'the settings: ' + (await readFile('/persistent/settings/HiScoreSync.xml')) + '; the page printed: ' +
+               (await page.evaluate(() => document.getElementById('output').textContent)));
+  // The server registered the result and sent it back in the global table; both files keep it.
+  await page.waitForTimeout(500);
+  await storageIdle();
+  const global = await readFile('/persistent/hiscores/hiscore_global.xml');
+  assert.match(global, /name="Ann"/);
+  const local = await readFile('/persistent/hiscores/hiscore.xml');
+  assert.match(local, /client_guid="[0-9a-f]{32}"/);
+  await shot('hiscores-exchanged');
+});
+
+test('the menu\'s exit ends the game with its orderly shutdown, and the page says so', async () => {
+  await click(hiscoreMenu);
+  await until('the menu', (g) => g.screen === 'menu');
+  await click(menuExit);
+  await page.waitForFunction(() => !document.getElementById('ended').hidden, null, { timeout: 10000 });
+  assert.equal((await probe()).screen, 'none');
+  // The shutdown closed the log, which ends with its tally of errors.
+  const log = await readFile('/tmp/log/gamelog.log');
+  assert.match(log, /Errors:0 {3}Warnings:0 {3}$/);
+});
