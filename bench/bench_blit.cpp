@@ -1,6 +1,10 @@
 // Colour-keyed blits of DDRenderer2D against SDL's own blitter on the same pixels, and a whole
-// synthetic frame against a memcpy of the bytes it writes. Every ratio is measured in one run,
+// synthetic frame against the floor of writing its bytes. Every ratio is measured in one run,
 // batches of each contender alternating inside the same iteration.
+//
+// The renderer only records a draw call; the pixels are written when the back buffer is asked
+// for or the frame is presented. Its contenders therefore ask for the back buffer at the end of
+// each timed batch, so recording and writing are both in the figure.
 #include "2d/DDRenderer2D.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include <SDL.h>
@@ -11,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -68,12 +73,6 @@ Picture glyph(int variant) {
     });
 }
 
-std::size_t opaqueBytes(const Picture& picture) {
-    return static_cast<std::size_t>(std::count_if(picture.pixels.begin(), picture.pixels.end(),
-                                                  [](std::uint32_t p) { return p != key; })) *
-           4;
-}
-
 std::vector<std::uint8_t> bgr(const Picture& picture) {
     std::vector<std::uint8_t> bytes;
     for (const std::uint32_t p : picture.pixels) {
@@ -107,13 +106,31 @@ struct SdlSurface {
     SDL_Surface* surface;
 };
 
-template <typename Blit> double secondsFor(Blit&& blit) {
+template <typename Work> double secondsOf(Work&& work) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < batch; ++i) {
-        blit();
-    }
+    work();
     benchmark::ClobberMemory();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <typename Blit> double secondsFor(Blit&& blit) {
+    return secondsOf([&] {
+        for (int i = 0; i < batch; ++i) {
+            blit();
+        }
+    });
+}
+
+// A batch of the renderer's draws, written into its back buffer within the time. Nothing is
+// presented (a present would copy the whole picture and cool every cache for whoever comes
+// next): the renderer empties a frame that grows too long without being shown by itself.
+template <typename Draw> double rendererSecondsFor(DDRenderer2D& renderer, Draw&& draw) {
+    return secondsOf([&] {
+        for (int i = 0; i < batch; ++i) {
+            draw();
+        }
+        benchmark::DoNotOptimize(renderer.backBuffer());
+    });
 }
 
 void blit(benchmark::State& state, Picture (*make)(), int x, int y) {
@@ -131,18 +148,18 @@ void blit(benchmark::State& state, Picture (*make)(), int x, int y) {
     };
     // The contenders take turns at going first, so none profits from the caches the others warmed.
     std::array<double, 3> seconds{};
-    const std::array<std::function<void()>, 3> contenders = {
-        [&] {
-            surface->draw({x, y}, source, 255);
-        },
-        [&] { sdlBlit(keyed.surface); },
-        [&] { sdlBlit(runLength.surface); },
+    const std::array<std::function<double()>, 3> contenders = {
+        [&] { return rendererSecondsFor(renderer, [&] {
+                  surface->draw({x, y}, source, 255);
+              }); },
+        [&] { return secondsFor([&] { sdlBlit(keyed.surface); }); },
+        [&] { return secondsFor([&] { sdlBlit(runLength.surface); }); },
     };
     std::size_t first = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < contenders.size(); ++i) {
             const std::size_t which = (first + i) % contenders.size();
-            const double batchSeconds = secondsFor(contenders[which]);
+            const double batchSeconds = contenders[which]();
             seconds[which] += batchSeconds;
             if (which == 0) {
                 state.SetIterationTime(batchSeconds);
@@ -161,7 +178,23 @@ void blit(benchmark::State& state, Picture (*make)(), int x, int y) {
     state.counters["sdl_best_over_ours"] = std::min(keyedSeconds, runLengthSeconds) / oursSeconds;
 }
 
-// clear, the background, a 15 x 15 board of tiles, 60 glyphs of text and the cursor.
+// One write of the frame's floor: a drawing's opaque pixels copied as one piece to its place.
+struct Write {
+    std::size_t offset;
+    std::vector<std::uint32_t> pixels;
+};
+
+std::vector<std::uint32_t> opaquePixels(const Picture& picture) {
+    std::vector<std::uint32_t> pixels;
+    std::copy_if(picture.pixels.begin(), picture.pixels.end(), std::back_inserter(pixels),
+                 [](std::uint32_t p) { return p != key; });
+    return pixels;
+}
+
+// The clear, the background, a 15 x 15 board of tiles, 60 glyphs of text and the cursor: drawn
+// whole (as after a screen change), drawn again unchanged (an idle frame: only what changed is
+// written, here nothing), and the floor: the clear as one memset and every drawing's bytes as
+// one memcpy each, into a buffer of the back buffer's size.
 void fullFrame(benchmark::State& state) {
     HeadlessDisplay display;
     DDRenderer2D renderer(display);
@@ -177,10 +210,23 @@ void fullFrame(benchmark::State& state) {
         glyphPictures.push_back(glyph(i));
         glyphs.push_back(ours(renderer, glyphPictures.back()));
     }
-    std::size_t written =
-        2 * backgroundPicture.pixels.size() * 4 + 225 * opaqueBytes(tilePicture) + opaqueBytes(cursorPicture);
+    const auto at = [](int x, int y) {
+        return static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x);
+    };
+    std::vector<Write> writes{{0, backgroundPicture.pixels}};
+    for (int row = 0; row < 15; ++row) {
+        for (int column = 0; column < 15; ++column) {
+            writes.push_back({at(80 + 32 * column, 32 * row), opaquePixels(tilePicture)});
+        }
+    }
     for (int i = 0; i < 60; ++i) {
-        written += opaqueBytes(glyphPictures[static_cast<std::size_t>(i % 6)]);
+        writes.push_back({at(10 + (i % 30) * 10, 440 + (i / 30) * 16),
+                          opaquePixels(glyphPictures[static_cast<std::size_t>(i % 6)])});
+    }
+    writes.push_back({at(300, 200), opaquePixels(cursorPicture)});
+    std::size_t written = backgroundPicture.pixels.size() * 4;
+    for (const Write& write : writes) {
+        written += write.pixels.size() * 4;
     }
     const auto drawFrame = [&] {
         renderer.clear();
@@ -198,24 +244,53 @@ void fullFrame(benchmark::State& state) {
         }
         cursor->draw({300, 200}, {0, 0, 64, 64}, 255);
     };
-    std::vector<std::uint8_t> from(written, 1);
-    std::vector<std::uint8_t> to(written, 0);
-    double frameSeconds = 0;
-    double copySeconds = 0;
+    std::vector<std::uint32_t> floorBuffer(640 * 480);
+    const auto writeFloor = [&] {
+        std::memset(floorBuffer.data(), 0, floorBuffer.size() * 4);
+        for (const Write& write : writes) {
+            std::memcpy(floorBuffer.data() + write.offset, write.pixels.data(), write.pixels.size() * 4);
+        }
+        benchmark::DoNotOptimize(floorBuffer.data());
+    };
+    const std::array<std::function<double()>, 3> contenders = {
+        // Each frame written whole; the present outside the time leaves it as the one shown, so
+        // an idle frame right after it finds nothing changed.
+        [&] {
+            const double seconds = secondsFor([&] {
+                drawFrame();
+                benchmark::DoNotOptimize(renderer.backBuffer());
+            });
+            renderer.present();
+            return seconds;
+        },
+        [&] {
+            return secondsFor([&] {
+                drawFrame();
+                renderer.present();
+            });
+        },
+        [&] { return secondsFor(writeFloor); },
+    };
+    std::array<double, 3> seconds{};
+    std::size_t first = 0;
     for (auto _ : state) {
-        const double seconds = secondsFor(drawFrame);
-        copySeconds += secondsFor([&] {
-            std::memcpy(to.data(), from.data(), written);
-            benchmark::DoNotOptimize(to.data());
-        });
-        frameSeconds += seconds;
-        state.SetIterationTime(seconds);
+        for (std::size_t i = 0; i < contenders.size(); ++i) {
+            const std::size_t which = (first + i) % contenders.size();
+            const double batchSeconds = contenders[which]();
+            seconds[which] += batchSeconds;
+            if (which == 0) {
+                state.SetIterationTime(batchSeconds);
+            }
+        }
+        first = (first + 1) % contenders.size();
     }
-    state.counters["frame_us"] = frameSeconds / (static_cast<double>(state.iterations()) * batch) * 1e6;
-    state.counters["memcpy_us"] = copySeconds / (static_cast<double>(state.iterations()) * batch) * 1e6;
+    const double frames = static_cast<double>(state.iterations()) * batch;
+    state.counters["frame_us"] = seconds[0] / frames * 1e6;
+    state.counters["idle_frame_us"] = seconds[1] / frames * 1e6;
+    state.counters["floor_us"] = seconds[2] / frames * 1e6;
     state.counters["bytes_written"] = static_cast<double>(written);
     // At most 2 is the goal.
-    state.counters["frame_over_memcpy"] = frameSeconds / copySeconds;
+    state.counters["frame_over_floor"] = seconds[0] / seconds[2];
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "support/ScratchFolder.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -167,6 +168,8 @@ BENCHMARK(BM_FirstLevel)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMi
 // A hard level, scrambled (as on its first frame) or solved (every tile reached: the longest
 // flood). Cold: before each reflood a frame's worth of pixels is written, as the renderer does
 // between two floods in the game, so the tiles come from further out than the first-level cache.
+// Only the reflood is timed, by the clock around it (the benchmark library's pause and resume
+// cost more than a reflood); the clock's own cost is measured beside it and reported.
 void BM_RefloodHardLevel(benchmark::State& state) {
     tileAnimations();
     SilentOwner owner;
@@ -184,23 +187,29 @@ void BM_RefloodHardLevel(benchmark::State& state) {
             }
         }
     }
+    using Clock = std::chrono::steady_clock;
     std::vector<std::uint32_t> frame(640 * 480);
+    double clockSeconds = 0;
     for (auto _ : state) {
         if (cold) {
-            state.PauseTiming();
             std::fill(frame.begin(), frame.end(), static_cast<std::uint32_t>(state.iterations()));
             benchmark::ClobberMemory();
-            state.ResumeTiming();
         }
+        const auto start = Clock::now();
         board.reflood();
         benchmark::DoNotOptimize(board.liveCount());
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        clockSeconds += std::chrono::duration<double>(Clock::now() - end).count();
     }
     state.counters["tiles"] = board.tileCount();
     state.counters["live"] = board.liveCount();
+    state.counters["clock_ns"] = clockSeconds / static_cast<double>(state.iterations()) * 1e9;
 }
 BENCHMARK(BM_RefloodHardLevel)
     ->ArgNames({"solved", "cold"})
     ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
     ->Unit(benchmark::kNanosecond);
 
 } // namespace
