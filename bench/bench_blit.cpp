@@ -6,7 +6,7 @@
 // for or the frame is presented. Its contenders therefore ask for the back buffer at the end of
 // each timed batch, so recording and writing are both in the figure.
 #include "2d/DDRenderer2D.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/Display.h"
 #include <SDL.h>
 #include <algorithm>
 #include <array>
@@ -121,20 +121,32 @@ template <typename Blit> double secondsFor(Blit&& blit) {
     });
 }
 
-// A batch of the renderer's draws, written into its back buffer within the time. Nothing is
-// presented (a present would copy the whole picture and cool every cache for whoever comes
-// next): the renderer empties a frame that grows too long without being shown by itself.
+// A display that shows nothing: the blits are measured into the renderer's back buffer, without
+// a copy of the whole picture on every present cooling the caches for whoever comes next.
+class NoDisplay : public Display {
+public:
+    bool present(const std::uint32_t*, int, std::span<const Rect>) override { return true; }
+    bool setFullScreen(bool) override { return true; }
+    bool isFullScreen() const override { return false; }
+    bool setBrightness(int) override { return true; }
+};
+
+// A batch of the renderer's draws, written into its back buffer within the time. The present
+// after it, outside the time, starts the next batch with an empty frame, as each frame of the
+// game does.
 template <typename Draw> double rendererSecondsFor(DDRenderer2D& renderer, Draw&& draw) {
-    return secondsOf([&] {
+    const double seconds = secondsOf([&] {
         for (int i = 0; i < batch; ++i) {
             draw();
         }
         benchmark::DoNotOptimize(renderer.backBuffer());
     });
+    renderer.present();
+    return seconds;
 }
 
 void blit(benchmark::State& state, Picture (*make)(), int x, int y) {
-    HeadlessDisplay display;
+    NoDisplay display;
     DDRenderer2D renderer(display);
     const Picture picture = make();
     const std::unique_ptr<Surface> surface = ours(renderer, picture);
@@ -196,7 +208,7 @@ std::vector<std::uint32_t> opaquePixels(const Picture& picture) {
 // written, here nothing), and the floor: the clear as one memset and every drawing's bytes as
 // one memcpy each, into a buffer of the back buffer's size.
 void fullFrame(benchmark::State& state) {
-    HeadlessDisplay display;
+    NoDisplay display;
     DDRenderer2D renderer(display);
     const Picture backgroundPicture = background();
     const Picture tilePicture = tile();

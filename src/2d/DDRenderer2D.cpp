@@ -470,6 +470,15 @@ void DDRenderer2D::copyOpaqueRuns(const DDSurface& surface, std::int32_t sourceL
         pendingCount = static_cast<std::size_t>(count);
     };
     const bool wholeRows = sourceLeft == 0 && sourceRight == surface.width();
+    if (wholeRows && surface.width() < screenWidth) {
+        // The rows of a picture narrower than the screen never continue each other on it: each
+        // run is a copy of its own (a tile's rows, the most common blit of all).
+        for (const DDSurface::Run& run : surface.runs(sourceTop, sourceBottom)) {
+            std::memcpy(target + (std::int64_t{run.row} * screenWidth + shift + run.start),
+                        packed + run.packedAt, static_cast<std::size_t>(run.length) * sizeof(std::uint32_t));
+        }
+        return;
+    }
     for (const DDSurface::Run& run : surface.runs(sourceTop, sourceBottom)) {
         const std::int64_t rowStart = std::int64_t{run.row} * screenWidth + shift;
         if (wholeRows) {
