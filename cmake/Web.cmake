@@ -31,7 +31,7 @@ string(REPLACE "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynC
 # writer's syncs, one thread.
 function(gridbloom_web_system_library)
   add_library(gridbloom_system STATIC platform/posix/SteadyClock.cpp platform/web/FileSync.cpp
-                                      platform/web/ThreadControl.cpp)
+                                      platform/web/HeapTrim.cpp platform/web/ThreadControl.cpp)
   target_include_directories(gridbloom_system PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   gridbloom_warnings(gridbloom_system)
 endfunction()

@@ -3,8 +3,13 @@
 //   - exec to the first menu frame on the screen, three starts;
 //   - CPU of the game while idle on the menu and on an easy board in a window, and on the board
 //     in full screen (the process's own counters, over a window of seconds);
+//   - resident memory on the board in a window;
 //   - Alt+Enter: from the key press to the first full-screen frame on the screen;
-//   - resident memory at the end.
+//   - resident memory at the end;
+//   - a bot playing levels with mouse clicks for BENCH_GAME_BOT_MINUTES minutes (default 1; 0
+//     leaves it out), in a game of its own: it turns tiles at random, gives up, starts the next
+//     level, and every fourth level goes back to the menu for the next mode. Resident memory is
+//     sampled every 30 s from the board on, and its growth reported.
 // A frame counts as on the screen once three points of the picture (inside the menu's plates;
 // on the board, still parts of it) hold the colours they keep afterwards. Exit status 77
 // (skipped) without a display.
@@ -22,8 +27,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
+#include <random>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -42,6 +47,23 @@ constexpr int starts = 3;
 constexpr std::array<std::array<int, 2>, 3> menuProbes = {{{343, 192}, {343, 288}, {343, 432}}};
 constexpr std::array<int, 2> easyPlate = {343, 192};
 constexpr auto settleFor = std::chrono::milliseconds(1500);
+
+// What the bot clicks: the menu's four mode plates, the buttons beside the board, the exit
+// question's yes, the hiscore entry's OK (in case a level gets solved by chance).
+constexpr std::array<std::array<int, 2>, 4> modePlates = {{{343, 192}, {343, 240}, {343, 288}, {343, 336}}};
+constexpr std::array<int, 2> againButton = {560, 267};
+constexpr std::array<int, 2> giveUpButton = {560, 303};
+constexpr std::array<int, 2> menuButton = {560, 375};
+constexpr std::array<int, 2> yesButton = {180, 270};
+constexpr std::array<int, 2> entryOkButton = {396, 416};
+// The tiles each mode's levels can reach, first and last column (and row) of the 15 x 15 board.
+constexpr std::array<std::array<int, 2>, 4> modeWindows = {{{5, 9}, {2, 12}, {0, 14}, {0, 14}}};
+constexpr int tilePixels = 32;
+constexpr int leftButton = 1;
+constexpr int rightButton = 3;
+constexpr int tileClicksPerLevel = 100;
+constexpr auto betweenTileClicks = std::chrono::milliseconds(150);
+constexpr auto betweenRssSamples = std::chrono::seconds(30);
 
 using Colours = std::array<unsigned long, menuProbes.size()>;
 
@@ -185,17 +207,20 @@ public:
         return window_ ? secondsUntilSettled(display_, *window_, started_) : std::nullopt;
     }
 
-    void click(std::array<int, 2> at) {
+    // A click at a picture position; by default the pointer then leaves the picture, so no
+    // hover highlight stays on what is measured.
+    void click(std::array<int, 2> at, unsigned int button = leftButton, bool pointerLeaves = true) {
         const auto [x, y] = inWindow(display_, *window_, at);
         Window child = 0;
         int rootX = 0;
         int rootY = 0;
         XTranslateCoordinates(display_, *window_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
         XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-        // The pointer leaves the picture, so no hover highlight stays on what is measured.
-        XTestFakeMotionEvent(display_, -1, 0, 0, CurrentTime);
+        XTestFakeButtonEvent(display_, button, True, CurrentTime);
+        XTestFakeButtonEvent(display_, button, False, CurrentTime);
+        if (pointerLeaves) {
+            XTestFakeMotionEvent(display_, -1, 0, 0, CurrentTime);
+        }
         XFlush(display_);
     }
 
@@ -229,6 +254,8 @@ public:
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         return (cpuSeconds() - before) * 100.0 / seconds;
     }
+
+    bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
     double residentMegabytes() const {
         std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
@@ -267,6 +294,114 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+// Idle CPU on the menu and the board, the switch to full screen and the memory, in one game.
+bool idleAndSwitch(Display* display, const std::string& binary, int seconds) {
+    Game game(display, binary);
+    if (!game.waitForMenu()) {
+        std::fprintf(stderr, "bench_game: the menu never showed\n");
+        return false;
+    }
+    std::printf("idle CPU, menu in a window: %.2f %% of a core over %d s (goal at most 5 %%)\n",
+                game.cpuPercent(seconds), seconds);
+    game.click(easyPlate);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::printf("idle CPU, easy board in a window: %.2f %% of a core over %d s (goal at most 5 %%)\n",
+                game.cpuPercent(seconds), seconds);
+    std::printf("resident memory on the board in a window: %.1f MB (goal at most 40 MB)\n",
+                game.residentMegabytes());
+    const std::optional<double> switched = game.pressAltEnter();
+    if (switched) {
+        std::printf("Alt+Enter to the first full-screen frame: %.3f s\n", *switched);
+    } else {
+        std::printf("Alt+Enter: no full screen on this display\n");
+    }
+    // The full screen fades in for three seconds first.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    std::printf("idle CPU, easy board in full screen: %.2f %% of a core over %d s (goal at most 8 %%)\n",
+                game.cpuPercent(seconds), seconds);
+    std::printf("resident memory at the end: %.1f MB\n", game.residentMegabytes());
+    return true;
+}
+
+// One level as the bot plays it: tiles of the mode's window turned at random, then the solution
+// shown and the next level started; every fourth level ends in the menu, from where the next
+// mode starts (easy first, then normal, hard, expert and round again).
+void playLevel(Game& game, std::mt19937& random, int level) {
+    const auto [first, last] = modeWindows[static_cast<std::size_t>(level / 4) % modeWindows.size()];
+    std::uniform_int_distribution<int> anyCell(first, last);
+    for (int i = 0; i < tileClicksPerLevel; ++i) {
+        const std::array<int, 2> tile = {anyCell(random) * tilePixels + tilePixels / 2,
+                                         anyCell(random) * tilePixels + tilePixels / 2};
+        game.click(tile, random() % 2 == 0 ? leftButton : rightButton, false);
+        std::this_thread::sleep_for(betweenTileClicks);
+    }
+    game.click(entryOkButton, leftButton, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game.click(giveUpButton, leftButton, false);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    if (level % 4 != 3) {
+        game.click(againButton, leftButton, false);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return;
+    }
+    game.click(menuButton, leftButton, false);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    game.click(yesButton, leftButton, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    game.click(modePlates[static_cast<std::size_t>(level / 4 + 1) % modePlates.size()], leftButton, false);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+}
+
+// The bot's run in a game of its own; false when the game did not last it.
+bool botRun(Display* display, const std::string& binary, double minutes) {
+    Game game(display, binary);
+    if (!game.waitForMenu()) {
+        std::fprintf(stderr, "bench_game: bot run: the menu never showed\n");
+        return false;
+    }
+    game.click(easyPlate);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const Clock::time_point start = Clock::now();
+    const auto length =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minutes * 60));
+    // Sampled on a thread of its own, which only reads /proc, so the samples keep their times
+    // whatever the bot is doing.
+    std::vector<double> samples;
+    std::thread sampler([&] {
+        for (Clock::time_point at = start; at <= start + length; at += betweenRssSamples) {
+            std::this_thread::sleep_until(at);
+            samples.push_back(game.residentMegabytes());
+        }
+    });
+    std::mt19937 random(20);
+    int levels = 0;
+    while (Clock::now() - start < length && game.running()) {
+        playLevel(game, random, levels++);
+    }
+    sampler.join();
+    if (!game.running()) {
+        std::fprintf(stderr, "bench_game: bot run: the game ended during the run\n");
+        return false;
+    }
+    std::printf("bot run, %.1f min, %d levels by mouse clicks: resident memory every %d s:", minutes, levels,
+                static_cast<int>(betweenRssSamples.count()));
+    for (const double sample : samples) {
+        std::printf(" %.1f", sample);
+    }
+    const double largest = *std::max_element(samples.begin(), samples.end());
+    std::printf(
+        " MB\nbot run: first %.1f MB, last %.1f MB, most %.1f MB, growth %+.1f MB (goal at most 40 MB, "
+        "no growth)\n",
+        samples.front(), samples.back(), largest, samples.back() - samples.front());
+    // The first tiles turned allocate once what turning needs (most of the growth, within
+    // seconds); a leak shows as growth after the first minute.
+    const auto minute = static_cast<std::size_t>(std::chrono::minutes(1) / betweenRssSamples);
+    if (samples.size() > minute + 1) {
+        std::printf("bot run: growth from the first minute on %+.1f MB\n", samples.back() - samples[minute]);
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -291,28 +426,12 @@ int main(int argc, char** argv) {
     std::printf("exec to the first menu frame: %.3f s, %.3f s, %.3f s (median %.3f s; goal under 0.5 s)\n",
                 startSeconds[0], startSeconds[1], startSeconds[2], median(startSeconds));
 
-    Game game(display, binary);
-    if (!game.waitForMenu()) {
-        std::fprintf(stderr, "bench_game: the menu never showed\n");
+    if (!idleAndSwitch(display, binary, seconds)) {
         return 1;
     }
-    std::printf("idle CPU, menu in a window: %.2f %% of a core over %d s (goal at most 5 %%)\n",
-                game.cpuPercent(seconds), seconds);
-    game.click(easyPlate);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    std::printf("idle CPU, easy board in a window: %.2f %% of a core over %d s (goal at most 5 %%)\n",
-                game.cpuPercent(seconds), seconds);
-    const std::optional<double> switched = game.pressAltEnter();
-    if (switched) {
-        std::printf("Alt+Enter to the first full-screen frame: %.3f s\n", *switched);
-    } else {
-        std::printf("Alt+Enter: no full screen on this display\n");
-    }
-    // The full screen fades in for three seconds first.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    std::printf("idle CPU, easy board in full screen: %.2f %% of a core over %d s (goal at most 8 %%)\n",
-                game.cpuPercent(seconds), seconds);
-    std::printf("resident memory at the end: %.1f MB\n", game.residentMegabytes());
+    const char* botMinutes = std::getenv("BENCH_GAME_BOT_MINUTES");
+    const double minutes = botMinutes ? std::atof(botMinutes) : 1.0;
+    const bool botPlayed = minutes <= 0 || botRun(display, binary, minutes);
     XCloseDisplay(display);
-    return 0;
+    return botPlayed ? 0 : 1;
 }

@@ -109,15 +109,7 @@ std::unique_ptr<Surface> DDRenderer2D::createSurface(std::int32_t width, std::in
         Logger::located(Logger::error(), ".\\src\\2d\\DDRenderer2D", 406, "CreateSurface failed");
         return nullptr;
     }
-    std::vector<std::uint32_t> converted(static_cast<std::size_t>(inside.width) * inside.height);
-    for (std::int32_t y = 0; y < inside.height; ++y) {
-        const std::uint8_t* source = pixels + static_cast<std::size_t>(y) * pitch * 3;
-        std::uint32_t* target = converted.data() + static_cast<std::size_t>(y) * inside.width;
-        for (std::int32_t x = 0; x < inside.width; ++x, source += 3) {
-            target[x] = source[0] | (std::uint32_t{source[1]} << 8) | (std::uint32_t{source[2]} << 16);
-        }
-    }
-    return std::make_unique<DDSurface>(*this, width, height, inside, std::move(converted));
+    return std::make_unique<DDSurface>(*this, width, height, inside, pixels, pitch);
 }
 
 // The back buffer and every surface are the renderer's own memory, which a change of the

@@ -8,7 +8,8 @@ class DDRenderer2D;
 
 // A surface of DDRenderer2D: XRGB8888 pixels with the magenta key. The opaque pixels of every
 // row are found once, at creation, as runs, and packed one after the other, so that a blit is a
-// memcpy per run from memory it reads straight through.
+// memcpy per run from memory it reads straight through. Only the runs are kept: every pixel
+// outside them is the key, so they alone answer readPixel too.
 class DDSurface : public Surface {
 public:
     static constexpr std::uint32_t colourKey = 0x00FF00FF;
@@ -22,10 +23,11 @@ public:
         std::uint32_t packedAt;
     };
 
-    // A width x height surface whose pixels inside the part are given, row by row; the rest of
-    // it is transparent.
+    // A width x height surface whose pixels inside the part are taken from pixels: 3 bytes each
+    // (blue, green, red), from the part's top-left, rows pitch pixels apart. The rest of it is
+    // transparent.
     DDSurface(DDRenderer2D& renderer, std::int32_t width, std::int32_t height, const Rect& inside,
-              std::vector<std::uint32_t> pixels);
+              const std::uint8_t* pixels, std::int32_t pitch);
     ~DDSurface() override;
     DDSurface(const DDSurface&) = delete;
     DDSurface& operator=(const DDSurface&) = delete;
@@ -44,18 +46,14 @@ public:
     }
 
 private:
-    // A row of the part, counted from the part's top.
-    const std::uint32_t* row(std::int32_t y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * inside_.width;
-    }
-    void findOpaqueRuns();
+    // Finds the runs of the part, then packs their pixels into memory of exactly their size.
+    void findOpaqueRuns(const Rect& inside, const std::uint8_t* pixels, std::int32_t pitch);
+    void packOpaquePixels(const Rect& inside, const std::uint8_t* pixels, std::int32_t pitch);
 
     DDRenderer2D& renderer_;
     std::uint64_t serial_;
     std::int32_t width_;
     std::int32_t height_;
-    Rect inside_;
-    std::vector<std::uint32_t> pixels_;
     std::vector<std::uint32_t> packed_;
     std::vector<Run> runs_;
     // Index into runs_ of each row's first run; height + 1 entries.

@@ -6,6 +6,7 @@
 #include "audio/SoundChannel.h"
 #include "audio/SoundPlayer.h"
 #include "media/PreloadCache.h"
+#include "platform/HeapTrim.h"
 #include "platform/Platform.h"
 #include <algorithm>
 #include <utility>
@@ -61,6 +62,10 @@ void GameApp::changeState() {
     }
     std::unique_ptr<State> old = std::exchange(state_, std::move(nextState_));
     old.reset();
+    // The new screen has loaded what it shows and the old one has freed its own (after the
+    // loading screen, all that reading and decoding): the allocator's free pages go back to the
+    // system rather than stay resident. It takes a fraction of a millisecond.
+    heaptrim::returnFreePages();
 }
 
 void GameApp::playMusic(const std::string& name) {

@@ -11,9 +11,11 @@
 
 class Bitmap;
 
-// One ".bmp" picture cut into rectangles, with one surface per distinct rectangle. Registered
-// with the Renderer for its whole life, which drops the surfaces when it goes (a switch between
-// window and full screen keeps them): fetch them through frameSurface each time you draw.
+// One ".bmp" picture cut into rectangles, with one surface per distinct rectangle; rectangles
+// that show the same pixels (the repeated frames of an animation) share one surface too.
+// Registered with the Renderer for its whole life, which drops the surfaces when it goes (a
+// switch between window and full screen keeps them): fetch them through frameSurface each time
+// you draw.
 class Image : public SurfaceHolder {
 public:
     Image();
@@ -26,7 +28,7 @@ public:
 
     // Appends a frame showing the rectangle; equal rectangles share one entry (and surface).
     void addRect(const Rect& rect);
-    // Reads the picture (Bitmap::load) and appends one surface (or none) per rectangle; a
+    // Reads the picture (Bitmap::load) and makes the surface (or none) of every rectangle; a
     // picture that does not load gives no surfaces, nor does a rectangle wholly outside it.
     void load();
     // Destroys every surface; name, rectangles and frames stay.
@@ -35,6 +37,7 @@ public:
 
     std::size_t frameCount() const { return frames_.size(); }
     std::size_t rectCount() const { return rects_.size(); }
+    // The surfaces made, each once however many rectangles show it.
     std::size_t surfaceCount() const { return surfaces_.size(); }
     // The surface of frame i, or none (no such frame, not loaded, or not creatable).
     Surface* frameSurface(std::size_t i) const;
@@ -43,6 +46,8 @@ private:
     static std::unique_ptr<Surface> createSurface(Renderer& renderer, const Rect& rect, const Bitmap& bitmap);
 
     std::vector<std::unique_ptr<Surface>> surfaces_;
+    // The surface of each rectangle (one of surfaces_, or none), once loaded.
+    std::vector<Surface*> rectSurfaces_;
     std::string fileName_;
     std::vector<Rect> rects_;
     std::vector<std::uint32_t> frames_;

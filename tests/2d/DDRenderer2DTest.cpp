@@ -183,6 +183,39 @@ TEST_F(DDRenderer2DTest, MagentaIsTransparentAndItsNeighboursAreDrawn) {
     EXPECT_EQ(surface->readPixel(0, 2), (Colour{0, 0, 0}));
 }
 
+// Rows broken into many runs of every length, with key pixels first and last in some rows:
+// readPixel answers each pixel from the runs alone, and a blit draws exactly the same.
+TEST_F(DDRenderer2DTest, ReadPixelAndBlitAgreeWithThePictureAcrossManyRunsPerRow) {
+    DDRenderer2D& renderer = startRenderer();
+    renderer.fillRect({0, 0, 40, 10}, {0, 255, 0});
+    constexpr std::int32_t width = 29;
+    constexpr std::int32_t height = 6;
+    const auto keyed = [](std::int32_t x, std::int32_t y) { return (x * x + 3 * y) % 7 < 2 || x == y; };
+    std::vector<std::uint32_t> pixels;
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            pixels.push_back(keyed(x, y) ? magenta : sourceColour(x, y));
+        }
+    }
+    const std::vector<std::uint8_t> bytes = bgr(pixels);
+    const std::unique_ptr<Surface> surface = renderer.createSurface(width, height, bytes.data(), width);
+    ASSERT_NE(surface, nullptr);
+    surface->draw({1, 2}, {0, 0, width, height}, 255);
+    int wrongReads = 0;
+    int wrongDrawn = 0;
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y * width + x)];
+            const Colour expected{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                  static_cast<std::uint8_t>(p)};
+            wrongReads += surface->readPixel(x, y) == expected ? 0 : 1;
+            wrongDrawn += renderer.backBufferPixel(x + 1, y + 2) == (keyed(x, y) ? green : p) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(wrongReads, 0);
+    EXPECT_EQ(wrongDrawn, 0);
+}
+
 TEST_F(DDRenderer2DTest, CreateSurfaceRefusesEmptyAndOversizedPicturesAndLogsIt) {
     DDRenderer2D& renderer = startRenderer();
     const std::int32_t before = Logger::info().errorCount();

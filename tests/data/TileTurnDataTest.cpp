@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // The tile keeps its own time for a turn, and its view stretches a turn animation to that time.
@@ -24,15 +25,17 @@ public:
 constexpr std::array<TileKind, 5> placedKinds = {TileKind::cross, TileKind::triway, TileKind::straight,
                                                  TileKind::bent, TileKind::end};
 
-// The frame number a player shows, or -1 when it shows none.
+// The frame number a player shows, or -1 when it shows none. Told by its time, not by its
+// surface: frames that look alike (a straight tile half a turn on) share one.
 int frameShown(const AnimationPlayer& player) {
-    const Image& picture = player.resource()->picture();
-    for (std::size_t frame = 0; frame < picture.frameCount(); ++frame) {
-        if (picture.frameSurface(frame) == player.currentSurface()) {
-            return static_cast<int>(frame);
-        }
+    const AnimationData& animation = *player.resource();
+    const Image& picture = animation.picture();
+    const std::optional<std::size_t> frame =
+        AnimationData::frameIndexAt(player.time(), animation.length(), picture.frameCount());
+    if (!frame || !player.currentSurface() || picture.frameSurface(*frame) != player.currentSurface()) {
+        return -1;
     }
-    return -1;
+    return static_cast<int>(*frame);
 }
 
 class TileTurnDataTest : public GameDataFixture {

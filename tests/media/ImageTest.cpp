@@ -55,6 +55,53 @@ TEST_F(ImageTest, EqualRectanglesShareOneSurface) {
     expectCut(*image.frameSurface(1), picture, 4, 3);
 }
 
+TEST_F(ImageTest, RectanglesShowingTheSamePixelsShareOneSurface) {
+    // Three 5 x 3 tiles side by side: the second a copy of the first, the third the same but for
+    // one pixel next to the key. Below the copy, its top two rows again, at the picture's edge.
+    BmpSpec picture = gradient(15, 5);
+    const auto at = [&picture](std::int32_t x, std::int32_t y) -> std::uint32_t& {
+        return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+    };
+    at(2, 1) = 0x00FF00FF;
+    for (std::int32_t y = 0; y < 3; ++y) {
+        for (std::int32_t x = 0; x < 5; ++x) {
+            at(5 + x, y) = at(x, y);
+            at(10 + x, y) = at(x, y);
+            if (y < 2) {
+                at(5 + x, 3 + y) = at(x, y);
+            }
+        }
+    }
+    at(12, 1) = 0x00FF00FE;
+    writeFile("pic.bmp", makeBmp(picture));
+    Image image;
+    image.setFileName("pic.bmp");
+    const Rect rects[] = {{0, 0, 5, 3}, {5, 0, 5, 3}, {10, 0, 5, 3}, {5, 3, 5, 3}, {5, 0, 5, 2}};
+    for (const Rect& rect : rects) {
+        image.addRect(rect);
+    }
+    image.load();
+    ASSERT_NE(image.frameSurface(0), nullptr);
+    EXPECT_EQ(image.frameSurface(1), image.frameSurface(0));
+    // One pixel makes another picture, so does a part cut off by the picture's edge, or another
+    // size.
+    EXPECT_NE(image.frameSurface(2), image.frameSurface(0));
+    EXPECT_NE(image.frameSurface(3), image.frameSurface(0));
+    EXPECT_NE(image.frameSurface(4), image.frameSurface(0));
+    EXPECT_EQ(image.surfaceCount(), 4u);
+    for (const std::size_t i : {0u, 1u, 2u, 4u}) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(image.frameSurface(i), nullptr);
+        expectCut(*image.frameSurface(i), picture, rects[i].x, rects[i].y);
+    }
+    const Surface* cutOff = image.frameSurface(3);
+    ASSERT_NE(cutOff, nullptr);
+    for (std::int32_t x = 0; x < 5; ++x) {
+        EXPECT_EQ(cutOff->readPixel(x, 1), colourOf(at(x, 1))) << x;
+        EXPECT_EQ(cutOff->readPixel(x, 2), (Colour{255, 0, 255})) << x;
+    }
+}
+
 TEST_F(ImageTest, DepthsAndRowOrdersGiveTheSameSurfaces) {
     // Width 5: 24-bit rows of 15 bytes are padded to 16.
     const BmpSpec picture = gradient(5, 4);
@@ -117,7 +164,7 @@ TEST_F(ImageTest, EmptyRectanglesKeepTheirPlaceAsNoneWithoutAnError) {
     image.addRect({2, 2, 2, 2});
     image.addRect({1, 1, 3, 0});
     image.load();
-    EXPECT_EQ(image.surfaceCount(), 3u);
+    EXPECT_EQ(image.surfaceCount(), 1u);
     EXPECT_EQ(image.frameSurface(0), nullptr);
     ASSERT_NE(image.frameSurface(1), nullptr);
     EXPECT_EQ(image.frameSurface(2), nullptr);
