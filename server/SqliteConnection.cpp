@@ -47,8 +47,9 @@ SqliteConnection::SqliteConnection(const std::string& path, std::mutex& writerLo
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
-        execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
-                "PRAGMA mmap_size = 1073741824");
+        // No memory-mapped reads: each read transaction after another connection's commit would
+        // unmap and map the whole file again, which costs more than the reads themselves.
+        execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
         if (createSchema) {
             this->createSchema();
         }
