@@ -93,8 +93,8 @@ bench:
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	scripts/run-benchmarks $(RELEASE_DIR)/bench
 
-# The hiscore server under load (about five minutes, most of it seeding the database of 1,000,000
-# records in the temporary folder). BENCH_SECONDS sets the length of each run.
+# The hiscore server under load (about three minutes, most of it seeding the database of
+# 1,000,000 records in the temporary folder). BENCH_SECONDS sets the length of each run.
 BENCH_SECONDS ?= 5
 bench-server:
 	@scripts/install-deps bench-server bench

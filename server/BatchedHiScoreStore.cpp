@@ -79,18 +79,24 @@ void BatchedHiScoreStore::runBatch(std::vector<std::unique_ptr<Job>>& jobs) {
     std::vector<std::exception_ptr> failures(jobs.size());
     try {
         writer_->begin();
+        // The bucket counts change in the same few buckets for most entries: written once for the
+        // batch, with the changes of the exchanges that were kept.
+        RankCountChanges batchCounts;
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             writer_->execute("SAVEPOINT exchange");
             try {
+                RankCountChanges counts;
                 SqlExchange::write(*writer_, *jobs[i]->client, jobs[i]->newClient, *jobs[i]->records,
-                                   jobs[i]->maxLength, *jobs[i]->rows, false);
+                                   jobs[i]->maxLength, *jobs[i]->rows, counts);
                 writer_->execute("RELEASE exchange");
+                batchCounts.merge(counts);
             } catch (...) {
                 failures[i] = std::current_exception();
                 writer_->execute("ROLLBACK TO exchange");
                 writer_->execute("RELEASE exchange");
             }
         }
+        batchCounts.apply(*writer_);
         writer_->commit();
     } catch (...) {
         // The transaction is lost: no exchange of the batch was kept.

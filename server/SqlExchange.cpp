@@ -1,11 +1,11 @@
 #include "SqlExchange.h"
 #include "RankBuckets.h"
+#include "RankCountChanges.h"
 #include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 
 namespace {
 
@@ -68,30 +68,6 @@ bool counted(const HiScoreRecord& record) {
     return record.score > 0;
 }
 
-// Changes to the bucket counts, by (mode, level, bucket), applied in that order so that two
-// transactions never wait for each other's rows crosswise.
-class CountChanges {
-public:
-    void add(std::int32_t mode, std::int32_t score, std::int64_t change) {
-        const auto buckets = RankBuckets::bucketsOf(score);
-        for (int level = 0; level < RankBuckets::levels; ++level) {
-            changes_[{mode, level, buckets[static_cast<std::size_t>(level)]}] += change;
-        }
-    }
-    void apply(SqlConnection& connection) const {
-        for (const auto& [key, change] : changes_) {
-            if (change != 0) {
-                const auto& [mode, level, bucket] = key;
-                connection.run(StoreSql::countRank,
-                               {std::int64_t{mode}, std::int64_t{level}, bucket, change});
-            }
-        }
-    }
-
-private:
-    std::map<std::tuple<std::int32_t, int, std::int64_t>, std::int64_t> changes_;
-};
-
 } // namespace
 
 SqlExchange::Rows SqlExchange::findKept(SqlConnection& connection, const std::string& client, bool newClient,
@@ -139,68 +115,66 @@ HiScoreStore::Exchange SqlExchange::answer(SqlConnection& connection,
     return result;
 }
 
+void SqlExchange::writeAlone(SqlConnection& connection, const std::string& client, bool newClient,
+                             const std::vector<HiScoreRecord>& records, std::int32_t maxLength, Rows& rows) {
+    connection.begin();
+    try {
+        RankCountChanges counts;
+        write(connection, client, newClient, records, maxLength, rows, counts);
+        counts.apply(connection);
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+}
+
 void SqlExchange::write(SqlConnection& connection, const std::string& client, bool newClient,
                         const std::vector<HiScoreRecord>& records, std::int32_t maxLength, Rows& rows,
-                        bool ownTransaction) {
-    if (ownTransaction) {
-        connection.begin();
+                        RankCountChanges& counts) {
+    if (newClient) {
+        connection.run(StoreSql::addClient, {client});
     }
-    try {
-        if (newClient) {
-            connection.run(StoreSql::addClient, {client});
+    std::vector<std::size_t> inserted;
+    std::array<bool, 32> touched{};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const HiScoreRecord& record = records[i];
+        if (!counted(record) || rows.count(i) != 0) {
+            continue;
         }
-        CountChanges counts;
-        std::vector<std::size_t> inserted;
-        std::array<bool, 32> touched{};
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            const HiScoreRecord& record = records[i];
-            if (!counted(record) || rows.count(i) != 0) {
-                continue;
+        const auto added = connection.run(StoreSql::insertEntry, recordParameters(client, record));
+        if (added.empty()) {
+            // Kept meanwhile by another exchange of the same client.
+            if (const auto row = find(connection, client, record)) {
+                rows[i] = *row;
             }
-            const auto added = connection.run(StoreSql::insertEntry, recordParameters(client, record));
-            if (added.empty()) {
-                // Kept meanwhile by another exchange of the same client.
-                if (const auto row = find(connection, client, record)) {
-                    rows[i] = *row;
-                }
-                continue;
-            }
-            rows[i] = integer(added.front().front());
-            counts.add(record.mode, record.score, 1);
-            inserted.push_back(i);
-            touched[static_cast<std::size_t>(record.mode) % touched.size()] = true;
+            continue;
         }
-        std::set<std::int64_t> removed;
-        for (std::size_t mode = 0; mode < touched.size(); ++mode) {
-            if (touched[mode]) {
-                const std::int64_t modeValue = static_cast<std::int64_t>(mode);
-                for (const SqlRow& row : connection.run(
-                         StoreSql::trimMode, {client, modeValue, std::int64_t{maxLength}, allRows})) {
-                    removed.insert(integer(row[0]));
-                    counts.add(static_cast<std::int32_t>(mode), static_cast<std::int32_t>(integer(row[1])),
-                               -1);
-                }
+        rows[i] = integer(added.front().front());
+        counts.add(record.mode, record.score, 1);
+        inserted.push_back(i);
+        touched[static_cast<std::size_t>(record.mode) % touched.size()] = true;
+    }
+    std::set<std::int64_t> removed;
+    for (std::size_t mode = 0; mode < touched.size(); ++mode) {
+        if (touched[mode]) {
+            const std::int64_t modeValue = static_cast<std::int64_t>(mode);
+            for (const SqlRow& row :
+                 connection.run(StoreSql::trimMode, {client, modeValue, std::int64_t{maxLength}, allRows})) {
+                removed.insert(integer(row[0]));
+                counts.add(static_cast<std::int32_t>(mode), static_cast<std::int32_t>(integer(row[1])), -1);
             }
         }
-        std::erase_if(rows, [&](const auto& entry) { return removed.count(entry.second) != 0; });
-        counts.apply(connection);
-        // A kept new entry among the best of its mode changes the top lists (a trimmed one is
-        // beyond its client's best, so never among them).
-        const bool topChanged = std::any_of(inserted.begin(), inserted.end(), [&](std::size_t index) {
-            const auto row = rows.find(index);
-            return row != rows.end() && amongTheBest(connection, records[index], row->second, maxLength);
-        });
-        if (topChanged) {
-            connection.run(StoreSql::bumpGeneration, {});
-        }
-        if (ownTransaction) {
-            connection.commit();
-        }
-    } catch (...) {
-        if (ownTransaction) {
-            connection.rollback();
-        }
-        throw;
+    }
+    std::erase_if(rows, [&](const auto& entry) { return removed.count(entry.second) != 0; });
+    // A kept new entry among the best of its mode changes the top lists (a trimmed one is
+    // beyond its client's best, so never among them).
+    const bool topChanged = std::any_of(inserted.begin(), inserted.end(), [&](std::size_t index) {
+        const auto row = rows.find(index);
+        return row != rows.end() && amongTheBest(connection, records[index], row->second, maxLength);
+    });
+    if (topChanged) {
+        connection.run(StoreSql::bumpGeneration, {});
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 #include "HiScoreStore.h"
+#include "RankCountChanges.h"
 #include "SqlConnection.h"
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-// The store's operations as statements on one connection, the same for every SQL database.
 // The store's operations as statements on a connection, the same for every SQL database. An
 // exchange goes in steps: find the sent records kept already (a read), write when something is
 // new, and read the places of the answer; each step may run on a connection of its own.
@@ -20,12 +20,15 @@ public:
     // False when the client is known and sends nothing new: then the exchange only reads.
     static bool needsWrite(bool newClient, const std::vector<HiScoreRecord>& records, const Rows& rows);
     // Adds the client and the records not kept yet, trims the client's modes to their best
-    // maxLength, keeps the counts and moves the top generation when a top list changes; rows gains
-    // the new records' rows and loses the trimmed ones. With ownTransaction the writes are one
-    // transaction; without, the caller holds one.
+    // maxLength and moves the top generation when a top list changes; rows gains the new records'
+    // rows and loses the trimmed ones. The caller holds a transaction, and applies the changes to
+    // the bucket counts, added to counts, before it commits (once for all the exchanges it holds).
     static void write(SqlConnection& connection, const std::string& client, bool newClient,
                       const std::vector<HiScoreRecord>& records, std::int32_t maxLength, Rows& rows,
-                      bool ownTransaction);
+                      RankCountChanges& counts);
+    // write() with its counts in a transaction of its own.
+    static void writeAlone(SqlConnection& connection, const std::string& client, bool newClient,
+                           const std::vector<HiScoreRecord>& records, std::int32_t maxLength, Rows& rows);
     // The registered records with their places, and the top generation.
     static HiScoreStore::Exchange answer(SqlConnection& connection, const std::vector<HiScoreRecord>& records,
                                          const Rows& rows);

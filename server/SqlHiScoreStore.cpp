@@ -24,7 +24,7 @@ HiScoreStore::Exchange SqlHiScoreStore::exchange(const std::string& client, bool
         try {
             SqlExchange::Rows rows = SqlExchange::findKept(*connection, client, newClient, records);
             if (SqlExchange::needsWrite(newClient, records, rows)) {
-                SqlExchange::write(*connection, client, newClient, records, maxLength, rows, true);
+                SqlExchange::writeAlone(*connection, client, newClient, records, maxLength, rows);
             }
             return SqlExchange::answer(*connection, records, rows);
         } catch (const SqlError& error) {

@@ -1,5 +1,6 @@
 #include "SqliteConnection.h"
 #include "SqlError.h"
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -47,8 +48,9 @@ SqliteConnection::SqliteConnection(const std::string& path, std::mutex& writerLo
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
-        execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
-                "PRAGMA mmap_size = 1073741824");
+        // No memory-mapped reads: each read transaction after another connection's commit would
+        // unmap and map the whole file again, which costs more than the reads themselves.
+        execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
         if (createSchema) {
             this->createSchema();
         }
@@ -57,6 +59,7 @@ SqliteConnection::SqliteConnection(const std::string& path, std::mutex& writerLo
         }
     } catch (...) {
         statements_.clear();
+        fixed_.clear();
         sqlite3_close(db_);
         throw;
     }
@@ -64,6 +67,7 @@ SqliteConnection::SqliteConnection(const std::string& path, std::mutex& writerLo
 
 SqliteConnection::~SqliteConnection() {
     statements_.clear();
+    fixed_.clear();
     sqlite3_close(db_);
 }
 
@@ -83,7 +87,17 @@ void SqliteConnection::createSchema() {
 }
 
 void SqliteConnection::execute(const char* sql) {
-    // Only for the fixed texts of the server: they carry no outside value.
+    // Only for the fixed texts of the server: they carry no outside value. A single statement
+    // (no ";": transactions and savepoints, run for every exchange) is prepared once and kept;
+    // several in one text (the schema, the settings) go through sqlite3_exec.
+    if (std::strchr(sql, ';') == nullptr) {
+        auto kept = fixed_.find(std::string_view(sql));
+        if (kept == fixed_.end()) {
+            kept = fixed_.emplace(sql, std::make_unique<SqliteStatement>(db_, sql)).first;
+        }
+        kept->second->run({});
+        return;
+    }
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";

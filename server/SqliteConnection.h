@@ -1,6 +1,7 @@
 #pragma once
 #include "SqlConnection.h"
 #include "SqliteStatement.h"
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,4 +35,6 @@ private:
     std::mutex& writerLock_;
     std::unique_lock<std::mutex> writing_;
     std::vector<std::unique_ptr<SqliteStatement>> statements_;
+    // The fixed single statements that execute() ran, prepared, by their text.
+    std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> fixed_;
 };

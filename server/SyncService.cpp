@@ -18,6 +18,18 @@ HiScoreRecord publicView(const HiScoreStore::Entry& entry, const std::string& cl
     return record;
 }
 
+// The entry's record element as every other player gets it.
+std::string othersView(const HiScoreStore::Entry& entry) {
+    std::string text;
+    MemoryStream stream(text);
+    XmlWriter writer(stream);
+    HiScoreRecord record = entry.record;
+    record.your = false;
+    record.email.clear();
+    record.write(writer);
+    return text;
+}
+
 bool modesInRange(const SyncRequest& request) {
     for (const HiScoreRecord& record : request.records()) {
         if (record.mode < 0 || record.mode >= SyncService::numModes) {
@@ -61,7 +73,7 @@ SyncService::Outcome SyncService::refusal(const std::string& message) {
 }
 
 SyncService::SyncService(HiScoreStore& store, std::size_t newClientsPerHour)
-    : store_(store), top_(store, numModes, maxLength), newClients_(newClientsPerHour) {}
+    : store_(store), top_(store, numModes, maxLength, othersView), newClients_(newClientsPerHour) {}
 
 SyncService::Outcome SyncService::handle(const std::string& requestText, const std::string& clientAddress) {
     SyncRequest request;
@@ -98,6 +110,8 @@ SyncService::Outcome SyncService::registerAndAnswer(const SyncRequest& request,
     const auto top = top_.atLeast(stored.topGeneration);
 
     std::string answer;
+    // Room for the usual answer: the top lists and a few registered records.
+    answer.reserve(4096);
     MemoryStream stream(answer);
     XmlWriter writer(stream);
     writer.text("<ServerAnswer");
@@ -107,9 +121,14 @@ SyncService::Outcome SyncService::registerAndAnswer(const SyncRequest& request,
         record.write(writer);
     }
     writer.text("</RegistrationInfo>\r\n<Top100>\r\n");
-    for (const auto& entries : top->modes) {
-        for (const HiScoreStore::Entry& entry : entries) {
-            publicView(entry, client).write(writer);
+    for (std::size_t mode = 0; mode < top->modes.size(); ++mode) {
+        const auto& entries = top->modes[mode];
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].client == client) {
+                publicView(entries[i], client).write(writer);
+            } else {
+                writer.text(top->rendered[mode][i]);
+            }
         }
     }
     writer.text("</Top100>\r\n</ServerAnswer>\r\n");

@@ -1,7 +1,8 @@
 #include "TopListCache.h"
 
-TopListCache::TopListCache(HiScoreStore& store, std::int32_t numModes, std::int32_t count)
-    : store_(store), numModes_(numModes), count_(count), lists_(std::make_shared<Lists>()) {}
+TopListCache::TopListCache(HiScoreStore& store, std::int32_t numModes, std::int32_t count, Render render)
+    : store_(store), numModes_(numModes), count_(count), render_(std::move(render)),
+      lists_(std::make_shared<Lists>()) {}
 
 std::shared_ptr<const TopListCache::Lists> TopListCache::atLeast(std::int64_t generation) {
     {
@@ -25,6 +26,10 @@ std::shared_ptr<const TopListCache::Lists> TopListCache::read() {
     lists->generation = store_.topGeneration();
     for (std::int32_t mode = 0; mode < numModes_; ++mode) {
         lists->modes.push_back(store_.top(mode, count_));
+        std::vector<std::string>& texts = lists->rendered.emplace_back();
+        for (const HiScoreStore::Entry& entry : lists->modes.back()) {
+            texts.push_back(render_(entry));
+        }
     }
     return lists;
 }

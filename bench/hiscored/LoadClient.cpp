@@ -1,9 +1,18 @@
 #include "LoadClient.h"
-#include "io/MemoryStream.h"
-#include "io/XmlReader.h"
+
+namespace {
+
+HiScoreServerSettings loopback(int port) {
+    HiScoreServerSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = static_cast<std::uint16_t>(port);
+    return settings;
+}
+
+} // namespace
 
 LoadClient::LoadClient(int port, std::uint32_t seed)
-    : player_(unusedHttp_, clock_, HiScoreServerSettings{}), port_(port), random_(seed) {}
+    : player_(http_, clock_, loopback(port)), random_(seed) {}
 
 void LoadClient::addResult() {
     // A result that enters the player's own tables: above its lowest entry of the mode.
@@ -17,23 +26,14 @@ void LoadClient::addResult() {
 
 bool LoadClient::exchange() {
     addResult();
-    HttpPost post = player_.makeRequest(HiScoreSync::makeBoundary(++boundarySeconds_), player_.requestText());
-    post.host = "127.0.0.1";
-    post.port = static_cast<std::uint16_t>(port_);
-    const auto started = std::chrono::steady_clock::now();
-    HttpAnswer answer = curl_.post(post, {});
-    const auto finished = std::chrono::steady_clock::now();
-    const bool good = answer.failure == HttpFailure::none &&
-                      answer.body.rfind("<ServerAnswer client_guid=\"", 0) == 0 &&
-                      answer.body.find("<Error") == std::string::npos;
-    if (!good) {
+    // The boundary comes from the clock: a new one for each exchange, as in the game.
+    clock_.advance(1.0);
+    player_.startSync();
+    player_.applyAnswer();
+    if (!http_.lastGood()) {
         ++failures_;
         return false;
     }
-    samples_.push_back({finished, finished - started});
-    // Read as the game reads an answer; this is no answer being applied, so no file is written.
-    MemoryStream stream(answer.body);
-    XmlReader reader(stream);
-    reader.readElement(player_);
+    samples_.push_back({http_.lastFinished(), http_.lastTook()});
     return true;
 }

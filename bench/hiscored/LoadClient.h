@@ -1,17 +1,16 @@
 #pragma once
+#include "TimedCurlClient.h"
 #include "hiscores/HiScoreSync.h"
-#include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/FakeClock.h"
-#include "platform/headless/FakeHttpClient.h"
 #include <chrono>
 #include <cstdint>
 #include <random>
-#include <string>
 #include <vector>
 
 // One player doing real exchanges as the game does them: a new result in its local tables, the
-// request the game composes, one POST on a new connection, and the answer taken into its tables
-// by the game's own reader (its entries then carry their places, as in the game).
+// game's own exchange (its request, one POST on a new connection), and the answer applied to its
+// tables by the game, so its registered results carry their places from then on. No hiscore file
+// is written: the process has no folder to keep them in.
 class LoadClient {
 public:
     LoadClient(int port, std::uint32_t seed);
@@ -29,13 +28,10 @@ public:
 private:
     void addResult();
 
-    FakeHttpClient unusedHttp_;
+    TimedCurlClient http_;
     FakeClock clock_;
     HiScoreSync player_;
-    CurlHttpClient curl_;
-    int port_;
     std::mt19937 random_;
     std::vector<Sample> samples_;
     int failures_ = 0;
-    int boundarySeconds_ = 0;
 };

@@ -2,11 +2,15 @@
 // pinned with taskset to 1, 2 and 8 cores, and lets 50 concurrent players (pinned to the other
 // cores) do real exchanges for a while against databases of 1,000, 100,000 and 1,000,000
 // records. Prints exchanges per second, latency percentiles and the server's CPU time per
-// exchange, all measured in the same run.
-//   bench_hiscored [SERVER-BINARY] [SECONDS-PER-RUN] [CORES RECORDS]  (the last two: that run only)
+// exchange, all measured in the same run. Several server binaries, separated by commas, are
+// measured one after the other on each run, each on a fresh copy of the same database, so a
+// change is compared with its predecessor under the same load of the machine.
+//   bench_hiscored [SERVER-BINARY[,SERVER-BINARY...]] [SECONDS-PER-RUN] [CORES RECORDS]
+//   (the last two: that run only)
 #include "LoadClient.h"
 #include "PinnedServer.h"
 #include "SeededDatabase.h"
+#include "io/FileSystem.h"
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -112,10 +116,25 @@ Result measure(const std::string& binary, const std::string& database, std::size
     return result;
 }
 
+std::vector<std::string> splitAtCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+        parts.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+char serverLetter(std::size_t index) {
+    return static_cast<char>('A' + index % 26);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string binary = argc > 1 ? argv[1] : GRIDBLOOM_HISCORED;
+    const std::vector<std::string> binaries = splitAtCommas(argc > 1 ? argv[1] : GRIDBLOOM_HISCORED);
     const double seconds = argc > 2 ? std::atof(argv[2]) : 5.0;
     const std::size_t machineCores = std::thread::hardware_concurrency();
     const std::string folder =
@@ -127,17 +146,22 @@ int main(int argc, char** argv) {
     if (argc > 4) {
         runs = {{static_cast<std::size_t>(std::atol(argv[3])), static_cast<std::size_t>(std::atol(argv[4]))}};
     }
+    // Made before the players' threads, which only find in it that no hiscore file can be saved.
+    FileSystem::instance();
     std::map<std::size_t, std::unique_ptr<SeededDatabase>> seeds;
     std::printf("hiscore server: %d players, real exchanges (a new result each, new connection each), %.1f s "
                 "per run, players on the cores the server does not use (%zu cores here)\n",
                 players, seconds, machineCores);
-    std::printf("%6s %10s %12s %9s %9s %9s %14s %9s\n", "cores", "records", "exchanges/s", "p50 ms", "p99 ms",
-                "max ms", "server CPU ms", "failures");
+    for (std::size_t i = 0; i < binaries.size(); ++i) {
+        std::printf("server %c: %s\n", serverLetter(i), binaries[i].c_str());
+    }
+    std::printf("%6s %6s %10s %12s %9s %9s %9s %14s %9s\n", "server", "cores", "records", "exchanges/s",
+                "p50 ms", "p99 ms", "max ms", "server CPU ms", "failures");
     for (const Run& run : runs) {
         if (run.cores + 2 > machineCores) {
             std::printf(
-                "%6zu %10zu   skipped: the machine has too few cores for the server and the players\n",
-                run.cores, run.records);
+                "%6s %6zu %10zu   skipped: the machine has too few cores for the server and the players\n",
+                "", run.cores, run.records);
             continue;
         }
         auto& seed = seeds[run.records];
@@ -145,12 +169,14 @@ int main(int argc, char** argv) {
             seed = std::make_unique<SeededDatabase>(folder, run.records);
             std::fprintf(stderr, "seeded %zu records in %.1f s\n", run.records, seed->secondsToSeed());
         }
-        const std::string database = seed->copy("run");
-        const Result result = measure(binary, database, run.cores, seconds, machineCores);
-        std::printf("%6zu %10zu %12.0f %9.2f %9.2f %9.2f %14.3f %9d\n", run.cores, run.records,
-                    result.perSecond, result.p50, result.p99, result.max, result.cpuMilliseconds,
-                    result.failures);
-        std::fflush(stdout);
+        for (std::size_t i = 0; i < binaries.size(); ++i) {
+            const std::string database = seed->copy("run");
+            const Result result = measure(binaries[i], database, run.cores, seconds, machineCores);
+            std::printf("%6c %6zu %10zu %12.0f %9.2f %9.2f %9.2f %14.3f %9d\n", serverLetter(i), run.cores,
+                        run.records, result.perSecond, result.p50, result.p99, result.max,
+                        result.cpuMilliseconds, result.failures);
+            std::fflush(stdout);
+        }
     }
     std::filesystem::remove_all(folder);
     return 0;
