@@ -146,7 +146,7 @@ test-web: web
 # the four data folders laid out in build/windows/Gridbloom/, and that folder zipped for players.
 WINDOWS_DIR := build/windows
 WINDOWS_CONFIG = -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw-w64-x86_64.cmake \
-  -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_NATIVE_GAME_DIR=$(GAME_DIR)
+  -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_NATIVE_GAME_DIR=$(GAME_DIR) -DGRIDBLOOM_NATIVE_ICON_DIR=$(CURDIR)/$(RELEASE_DIR)/icons
 WINDOWS_ZIP := $(WINDOWS_DIR)/Gridbloom-$(shell awk '/^project/ { print $$3; exit }' CMakeLists.txt)-windows-x64.zip
 windows:
 	@scripts/install-deps windows
