@@ -143,11 +143,14 @@ test-web: web
 
 # The Windows game, cross-built with mingw-w64: SDL2, libogg and libvorbis built once for it
 # (scripts/build-deps), the data from the native build's generator, one static gridbloom.exe and
-# the four data folders laid out in build/windows/Gridbloom/, and that folder zipped for players.
+# the four data folders laid out in build/windows/Gridbloom/, that folder zipped for players, and
+# an installer of it (packaging/windows/gridbloom.nsi).
 WINDOWS_DIR := build/windows
 WINDOWS_CONFIG = -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw-w64-x86_64.cmake \
   -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_NATIVE_GAME_DIR=$(GAME_DIR) -DGRIDBLOOM_NATIVE_ICON_DIR=$(CURDIR)/$(RELEASE_DIR)/icons
-WINDOWS_ZIP := $(WINDOWS_DIR)/Gridbloom-$(shell awk '/^project/ { print $$3; exit }' CMakeLists.txt)-windows-x64.zip
+WINDOWS_VERSION := $(shell awk '/^project/ { print $$3; exit }' CMakeLists.txt)
+WINDOWS_ZIP := $(WINDOWS_DIR)/Gridbloom-$(WINDOWS_VERSION)-windows-x64.zip
+WINDOWS_SETUP := $(WINDOWS_DIR)/Gridbloom-$(WINDOWS_VERSION)-setup.exe
 windows:
 	@scripts/install-deps windows
 	scripts/build-deps windows
@@ -158,10 +161,12 @@ windows:
 	cmake --build $(WINDOWS_DIR)/game -j $(JOBS)
 	rm -f $(WINDOWS_ZIP)
 	cd $(WINDOWS_DIR) && zip -qrX $(notdir $(WINDOWS_ZIP)) Gridbloom
+	makensis -V2 -DVERSION=$(WINDOWS_VERSION) -DGAME=$(CURDIR)/$(WINDOWS_DIR)/Gridbloom \
+	  -DICON=$(CURDIR)/$(WINDOWS_DIR)/game/gridbloom.ico -DOUTFILE=$(CURDIR)/$(WINDOWS_SETUP) packaging/windows/gridbloom.nsi
 
 # The test programs cross-built and run under Wine, the Windows client against the Linux hiscore
-# server of the release build, and the game played under Wine on a virtual display
-# (scripts/test-windows).
+# server of the release build, the game played under Wine on a virtual display, the installer
+# installing and uninstalling silently (scripts/test-windows).
 test-windows: windows
 	@scripts/install-deps windows server
 	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=OFF
@@ -170,7 +175,7 @@ test-windows: windows
 	  -DGRIDBLOOM_WERROR=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(WINDOWS_DIR)/test/game \
 	  -DGRIDBLOOM_HISCORED=$(CURDIR)/$(RELEASE_DIR)/server/gridbloom-hiscored
 	cmake --build $(WINDOWS_DIR)/test -j $(JOBS)
-	JOBS=$(JOBS) scripts/test-windows $(WINDOWS_DIR)
+	JOBS=$(JOBS) scripts/test-windows $(WINDOWS_DIR) $(WINDOWS_SETUP)
 
 clean:
 	rm -rf build
