@@ -165,7 +165,8 @@ windows:
 	  -DICON=$(CURDIR)/$(WINDOWS_DIR)/game/gridbloom.ico -DOUTFILE=$(CURDIR)/$(WINDOWS_SETUP) packaging/windows/gridbloom.nsi
 
 # The test programs cross-built and run under Wine, the Windows client against the Linux hiscore
-# server of the release build, the game played under Wine on a virtual display, the installer
+# server of the release build, the game played under Wine on a virtual display (its hiscores
+# exchanged with that server too), the installer
 # installing and uninstalling silently (scripts/test-windows).
 test-windows: windows
 	@scripts/install-deps windows server
@@ -175,7 +176,7 @@ test-windows: windows
 	  -DGRIDBLOOM_WERROR=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(WINDOWS_DIR)/test/game \
 	  -DGRIDBLOOM_HISCORED=$(CURDIR)/$(RELEASE_DIR)/server/gridbloom-hiscored
 	cmake --build $(WINDOWS_DIR)/test -j $(JOBS)
-	JOBS=$(JOBS) scripts/test-windows $(WINDOWS_DIR) $(WINDOWS_SETUP)
+	JOBS=$(JOBS) scripts/test-windows $(WINDOWS_DIR) $(WINDOWS_SETUP) $(RELEASE_DIR)/server/gridbloom-hiscored
 
 clean:
 	rm -rf build
