@@ -4,6 +4,7 @@
 #include "platform/win32/MutexInstanceLock.h"
 #include "support/Environment.h"
 #include "support/FolderTest.h"
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -26,6 +27,19 @@ public:
     HeldOpen(const HeldOpen&) = delete;
     HeldOpen& operator=(const HeldOpen&) = delete;
     bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // Whether the path names the very file held open (not another one renamed into its place).
+    bool isFileAt(const std::filesystem::path& path) const {
+        HANDLE other = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        BY_HANDLE_FILE_INFORMATION held{}, named{};
+        const bool same = other != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle_, &held) &&
+                          GetFileInformationByHandle(other, &named) &&
+                          held.nFileIndexHigh == named.nFileIndexHigh &&
+                          held.nFileIndexLow == named.nFileIndexLow &&
+                          held.dwVolumeSerialNumber == named.dwVolumeSerialNumber;
+        CloseHandle(other);
+        return same;
+    }
 
 private:
     HANDLE handle_;
@@ -65,6 +79,7 @@ TEST_F(Win32ServicesTest, AFileHeldOpenByAReaderIsRewrittenInPlace) {
     ASSERT_TRUE(reader.isOpen());
     ASSERT_TRUE(filesync::replace("new.tmp", "target.xml"));
     EXPECT_EQ(readFile("target.xml"), "new contents");
+    EXPECT_TRUE(reader.isFileAt(folder_ / "target.xml")) << "rewritten in place, not replaced";
     EXPECT_FALSE(std::filesystem::exists("new.tmp"));
 }
 
@@ -76,6 +91,22 @@ TEST_F(Win32ServicesTest, AFailedReplaceKeepsBothFiles) {
     EXPECT_TRUE(std::filesystem::is_directory("folder"));
     EXPECT_FALSE(filesync::replace("missing.tmp", "target.xml"));
     EXPECT_FALSE(std::filesystem::exists("target.xml"));
+}
+
+TEST_F(Win32ServicesTest, ANewFileIsNeverOneThatExists) {
+    std::FILE* file = filesync::createNew("fresh.tmp");
+    ASSERT_NE(file, nullptr);
+    std::fputs("line\n", file);
+    std::fclose(file);
+    EXPECT_EQ(readFile("fresh.tmp"), "line\n") << "binary: no carriage return added";
+
+    writeFile("taken.tmp", "someone else's");
+    errno = 0;
+    EXPECT_EQ(filesync::createNew("taken.tmp"), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(readFile("taken.tmp"), "someone else's");
+    std::filesystem::create_directories("folder.tmp");
+    EXPECT_EQ(filesync::createNew("folder.tmp"), nullptr);
 }
 
 TEST_F(Win32ServicesTest, AWrittenFileIsForcedToDisk) {
