@@ -43,7 +43,8 @@ const std::string* FileSystem::playerFolderOf(std::string_view name) const {
 
 std::unique_ptr<Stream> FileSystem::openPlayerFile(const std::string& folder, std::string_view name,
                                                    std::string_view mode) {
-    const std::string path = (std::filesystem::path(folder) / name).string();
+    // Forward slashes on every system, as in the search folders' paths.
+    const std::string path = (std::filesystem::path(folder) / name).generic_string();
     if (mode == "read") {
         return tryPath(path, mode);
     }

@@ -151,8 +151,7 @@ bool FileWriter::targetIsWritable(bool mayCreate) const {
 bool FileWriter::openTemporary() {
     for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
         temporary_ = target_ + "." + uniqueSuffix() + ".tmp";
-        // "x" fails on a name that exists, whatever it is, rather than replacing it.
-        file_ = std::fopen(temporary_.c_str(), "wbx");
+        file_ = filesync::createNew(temporary_);
         if (file_ == nullptr && errno != EEXIST) {
             break;
         }
@@ -183,12 +182,11 @@ void FileWriter::finishReplace() {
         failed_ = true;
     }
     file_ = nullptr;
-    std::error_code error;
-    if (!failed_) {
-        fs::rename(temporary_, target_, error);
-        failed_ = static_cast<bool>(error);
+    if (!failed_ && !filesync::replace(temporary_, target_)) {
+        failed_ = true;
     }
     if (failed_) {
+        std::error_code error;
         fs::remove(temporary_, error);
         reportFailure();
         return;

@@ -29,7 +29,8 @@ std::FILE* openLog() {
     }
     const std::filesystem::path path =
         folder().empty() ? "gamelog.log" : std::filesystem::path(folder()) / "gamelog.log";
-    return std::fopen(path.string().c_str(), "w");
+    // Binary: the messages carry their own line ends, which a text-mode file would change.
+    return std::fopen(path.string().c_str(), "wb");
 }
 
 // A text ends at its first zero byte, as the C strings it was written for did.

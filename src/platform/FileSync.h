@@ -9,4 +9,10 @@ bool toDisk(std::FILE* file);
 // Forces the folder's entries (a file renamed into it) onto the disk; false when the system
 // could not, which some file systems never can.
 bool folderToDisk(const std::string& folder);
+// Puts the file at from in the place of the file at to, which it replaces whole, atomically where
+// the system can; false when neither it nor a fallback could, leaving from in place.
+bool replace(const std::string& from, const std::string& to);
+// Creates the file and opens it for writing in binary, never opening a name that exists, whatever
+// it is; none (errno EEXIST when the name was taken) when it could not.
+std::FILE* createNew(const std::string& path);
 } // namespace filesync

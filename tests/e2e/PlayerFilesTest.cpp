@@ -98,15 +98,20 @@ TEST_F(PlayerFiles, AnInstalledGameWritesOnlyIntoThePlayersFolders) {
     EXPECT_EQ(tree(data()), shipped) << "the data folder is the game's, not the player's";
     EXPECT_FALSE(fs::exists("/gamelog.log"));
     const fs::path home = root_ / "home/ann";
-    const auto owner = fs::perms::owner_read | fs::perms::owner_write;
     for (const char* file : {".config/gridbloom/Preferences.xml", ".config/gridbloom/DDRenderer2D.xml",
                              ".local/share/gridbloom/hiscore.xml"}) {
         ASSERT_TRUE(fs::exists(home / file)) << file;
-        EXPECT_EQ(fs::status(home / file).permissions(), owner) << file;
+#ifndef _WIN32
+        // Windows keeps no owner-only mode bits: its profile folders are private by their access lists.
+        EXPECT_EQ(fs::status(home / file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << file;
+#endif
     }
+#ifndef _WIN32
     for (const char* folder : {".config/gridbloom", ".local/share/gridbloom", ".local/state/gridbloom"}) {
         EXPECT_EQ(fs::status(home / folder).permissions(), fs::perms::owner_all) << folder;
     }
+#endif
     EXPECT_NE(contents(home / ".config/gridbloom/Preferences.xml").find("music.volume=\"70\""),
               std::string::npos);
     EXPECT_NE(contents(home / ".config/gridbloom/DDRenderer2D.xml").find("windowed=\"FALSE\""),

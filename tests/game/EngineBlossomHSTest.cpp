@@ -186,8 +186,11 @@ TEST_F(EngineBlossomHSTest, WithoutTheDefaultsFileTheFieldsStartEmptyAndTheEntry
     EXPECT_NE(state<HiScoreState>(), nullptr);
     const auto saved = folder_ / "config/EngineBlossomHSDefault.xml";
     EXPECT_NE(readFile("config/EngineBlossomHSDefault.xml").find("default_name=\"Zoe\""), std::string::npos);
+#ifndef _WIN32
+    // Windows keeps no owner-only mode bits: its profile folders are private by their access lists.
     EXPECT_EQ(std::filesystem::status(saved).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
 }
 
 TEST_F(EngineBlossomHSTest, AnEmptyNameIsStoredAsUnnamed) {

@@ -68,8 +68,11 @@ TEST_F(SavedLevelTest, ALevelLeftUnsolvedComesBackAsItWasLeft) {
     const std::int32_t joined = board().liveCount();
     leave();
     ASSERT_TRUE(std::filesystem::exists(folder_ / file));
+#ifndef _WIN32
+    // Windows keeps no owner-only mode bits: its profile folders are private by their access lists.
     EXPECT_EQ(std::filesystem::status(folder_ / file).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
 
     // Another mode does not continue it.
     startGame(Mode::Normal);

@@ -204,9 +204,12 @@ TEST_F(FileSystemTest, ThePlayersFilesAreReadFromHisFolderFirstAndAlwaysSavedThe
     saving->close();
     EXPECT_EQ(readFile("config/hiscore.xml"), "shipped");
     EXPECT_EQ(readFile("home/.local/share/gridbloom/hiscore.xml"), "the player's");
+#ifndef _WIN32
+    // Windows keeps no owner-only mode bits: its profile folders are private by their access lists.
     EXPECT_EQ(fs::status("home/.local/share/gridbloom").permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status("home/.local/share/gridbloom/hiscore.xml").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
     auto again = open("hiscore.xml", "read");
     ASSERT_TRUE(again);
     EXPECT_EQ(readAll(*again), "the player's");

@@ -1,4 +1,5 @@
 #include "platform/sdl/SdlWindowSystem.h"
+#include "support/Environment.h"
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -8,10 +9,10 @@ namespace {
 class SdlWindowSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        environment::set("SDL_VIDEODRIVER", "dummy");
         ASSERT_TRUE(windows_.open("test"));
     }
-    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+    void TearDown() override { environment::unset("SDL_VIDEODRIVER"); }
 
     Point pointerAfterMotionTo(int x, int y) {
         SDL_Event motion{};

@@ -1,10 +1,10 @@
 #pragma once
-#include "RawServer.h"
 #include "ServerProcess.h"
 #include "StoreDatabase.h"
 #include "hiscores/HiScoreFolder.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/posix/SteadyClock.h"
+#include "support/RawServer.h"
 #include <chrono>
 #include <thread>
 

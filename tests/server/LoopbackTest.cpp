@@ -1,5 +1,5 @@
-#include "ClosedPort.h"
 #include "LoopbackFixture.h"
+#include "support/ClosedPort.h"
 #include <algorithm>
 #include <atomic>
 #include <iostream>

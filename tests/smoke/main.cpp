@@ -5,7 +5,12 @@
 // error. Usage: gridbloom-smoke GAME_FOLDER (the folder holding config/, data/, sound/, images/).
 #include "SmokeApplication.h"
 #include "platform/Platform.h"
+#ifdef _WIN32
+#include "platform/win32/Win32Platform.h"
+#else
 #include "platform/sdl/SdlPlatform.h"
+#endif
+#include "support/Environment.h"
 #include "support/ScratchFolder.h"
 #include <chrono>
 #include <cstdio>
@@ -44,7 +49,11 @@ struct Outcome {
 Outcome play() {
     const auto started = std::chrono::steady_clock::now();
     Outcome outcome;
+#ifdef _WIN32
+    Platform platform = makeWin32Platform();
+#else
     Platform platform = makeSdlPlatform();
+#endif
     // The data of the copy in the current folder; the player's files and the log beside it.
     platform.folders = GameFolders{{"."}, "./player", "./player", "."};
     {
@@ -66,15 +75,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     // SDL's memory-only drivers: the game accepts them when they are asked for by name.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    environment::set("SDL_VIDEODRIVER", "dummy");
+    environment::set("SDL_AUDIODRIVER", "dummy");
     const std::filesystem::path game = std::filesystem::absolute(argv[1]);
     const ScratchFolder folder("gridbloom-smoke");
     for (const char* data : {"config", "data", "sound", "images"}) {
         std::filesystem::copy(game / data, folder.path() / data, std::filesystem::copy_options::recursive);
     }
     // The instance lock goes into the copy, apart from a game the player runs or another smoke run.
-    setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+    environment::set("XDG_RUNTIME_DIR", folder.path().string());
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
 

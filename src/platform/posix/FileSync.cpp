@@ -29,4 +29,13 @@ bool folderToDisk(const std::string& folder) {
     return result == 0;
 }
 
+bool replace(const std::string& from, const std::string& to) {
+    // rename(2) replaces the name in one step: a reader sees the old file or the new one.
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::FILE* createNew(const std::string& path) {
+    return std::fopen(path.c_str(), "wbx");
+}
+
 } // namespace filesync

@@ -18,4 +18,12 @@ bool folderToDisk(const std::string&) {
     return true;
 }
 
+bool replace(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::FILE* createNew(const std::string& path) {
+    return std::fopen(path.c_str(), "wbx");
+}
+
 } // namespace filesync

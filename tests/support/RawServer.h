@@ -1,15 +1,11 @@
 #pragma once
+#include "support/Sockets.h"
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 // A loopback TCP server that reads each request and answers with fixed raw bytes. Keeps the last
 // request it read.
@@ -22,6 +18,7 @@ public:
 
     explicit RawServer(std::string reply, Ending ending = Ending::close)
         : reply_(std::move(reply)), ending_(ending) {
+        sockets::start();
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -37,7 +34,7 @@ public:
     ~RawServer() {
         stop_ = true;
         thread_.join();
-        close(listener_);
+        sockets::closeHandle(listener_);
     }
 
     int port() const { return port_; }
@@ -47,15 +44,12 @@ public:
     }
 
 private:
-    bool readable(int socket) {
-        pollfd entry{socket, POLLIN, 0};
-        return poll(&entry, 1, 10) > 0;
-    }
+    static bool readable(sockets::Handle socket) { return sockets::pollOne(socket, POLLIN, 10) > 0; }
 
     // Waits up to 10 ms for the client to close its end.
-    bool closedByClient(int connection) {
+    static bool closedByClient(sockets::Handle connection) {
         char byte = 0;
-        return readable(connection) && recv(connection, &byte, 1, MSG_DONTWAIT) <= 0;
+        return readable(connection) && recv(connection, &byte, 1, 0) <= 0;
     }
 
     void serve() {
@@ -63,15 +57,15 @@ private:
             if (!readable(listener_)) {
                 continue;
             }
-            const int connection = accept(listener_, nullptr, nullptr);
-            if (connection >= 0) {
+            const sockets::Handle connection = accept(listener_, nullptr, nullptr);
+            if (connection != static_cast<sockets::Handle>(-1)) {
                 answer(connection);
-                close(connection);
+                sockets::closeHandle(connection);
             }
         }
     }
 
-    void answer(int connection) {
+    void answer(sockets::Handle connection) {
         std::string request;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         // Reads until the client pauses after its body (or a time limit), then replies.
@@ -83,7 +77,7 @@ private:
                 continue;
             }
             char buffer[4096];
-            const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+            const sockets::Size got = recv(connection, buffer, sizeof buffer, 0);
             if (got <= 0) {
                 break;
             }
@@ -95,8 +89,9 @@ private:
         }
         const std::size_t step = ending_ == Ending::trickle ? 1 : reply_.size();
         for (std::size_t sent = 0; sent < reply_.size() && !stop_;) {
-            const ssize_t put =
-                send(connection, reply_.data() + sent, std::min(step, reply_.size() - sent), MSG_NOSIGNAL);
+            const sockets::Size put =
+                send(connection, reply_.data() + sent, static_cast<int>(std::min(step, reply_.size() - sent)),
+                     sockets::noSignal);
             if (put <= 0) {
                 break;
             }
@@ -112,13 +107,14 @@ private:
             // Gives the client time to take the reply before a zero linger turns the close into a reset.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             const linger abort{1, 0};
-            setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            setsockopt(connection, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort),
+                       sizeof abort);
         }
     }
 
     std::string reply_;
     Ending ending_;
-    int listener_ = -1;
+    sockets::Handle listener_{};
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::mutex lock_;

@@ -1,8 +1,5 @@
 #pragma once
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/Sockets.h"
 
 // A loopback port that is bound but never listened on: a connection to it is refused, and for as
 // long as this object lives no other test or process can start a server there. A port freed by a
@@ -10,6 +7,7 @@
 class ClosedPort {
 public:
     ClosedPort() {
+        sockets::start();
         socket_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -20,13 +18,13 @@ public:
         port_ = ntohs(address.sin_port);
     }
 
-    ~ClosedPort() { close(socket_); }
+    ~ClosedPort() { sockets::closeHandle(socket_); }
     ClosedPort(const ClosedPort&) = delete;
     ClosedPort& operator=(const ClosedPort&) = delete;
 
     int port() const { return port_; }
 
 private:
-    int socket_ = -1;
+    sockets::Handle socket_{};
     int port_ = 0;
 };
