@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <windows.h>
 #include <wininet.h>
 
@@ -21,7 +22,7 @@ enum class Stage { opening, connected, sent };
 
 // One post, shared by the caller that waits and the worker that runs it: whichever ends its part
 // last frees it.
-class Exchange {
+class Exchange : public std::enable_shared_from_this<Exchange> {
 public:
     explicit Exchange(HttpPost request) : request_(std::move(request)) {}
 
@@ -60,8 +61,10 @@ public:
                                     : stage_.load() == Stage::opening ? HttpFailure::connect
                                                                       : HttpFailure::receive;
         lock.unlock();
-        // Closing makes WinINet drop the connection under the worker's blocked call.
-        closeHandles();
+        // Closing makes WinINet drop the connection under the worker's blocked call. Wine's
+        // close can wait for that call to end, which a silent server may never let happen, so
+        // the caller leaves the closing to a thread of its own and returns at once.
+        std::thread([self = shared_from_this()] { self->closeHandles(); }).detach();
         return {failure, {}};
     }
 
@@ -100,13 +103,19 @@ private:
     static std::optional<std::uint64_t> contentLength(HINTERNET handle);
 
     // Closes the handles once, whoever asks first; the root handle takes its children along.
+    // The closing itself runs outside the lock: it may wait for the other thread's call, which
+    // may want the lock for its next handle.
     void closeHandles() {
-        std::lock_guard guard(handleLock_);
-        if (internet_ != nullptr) {
-            InternetCloseHandle(internet_);
+        HINTERNET root = nullptr;
+        {
+            std::lock_guard guard(handleLock_);
+            root = std::exchange(internet_, nullptr);
+            connection_ = handle_ = nullptr;
+            closed_ = true;
         }
-        internet_ = connection_ = handle_ = nullptr;
-        closed_ = true;
+        if (root != nullptr) {
+            InternetCloseHandle(root);
+        }
     }
 
     // The request handle for the worker's next call; none once the handles were closed.
