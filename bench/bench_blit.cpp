@@ -145,6 +145,29 @@ template <typename Draw> double rendererSecondsFor(DDRenderer2D& renderer, Draw&
     return seconds;
 }
 
+// Three contenders, each timing one batch of its own and returning the seconds it took.
+using Contenders = std::array<std::function<double()>, 3>;
+
+// Runs the contenders once per iteration, taking turns at going first so that none profits from
+// the caches the others warmed, and adds up each one's seconds. The first one's time is the
+// iteration's.
+std::array<double, 3> timeInTurns(benchmark::State& state, const Contenders& contenders) {
+    std::array<double, 3> seconds{};
+    std::size_t first = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < contenders.size(); ++i) {
+            const std::size_t which = (first + i) % contenders.size();
+            const double batchSeconds = contenders[which]();
+            seconds[which] += batchSeconds;
+            if (which == 0) {
+                state.SetIterationTime(batchSeconds);
+            }
+        }
+        first = (first + 1) % contenders.size();
+    }
+    return seconds;
+}
+
 void blit(benchmark::State& state, Picture (*make)(), int x, int y) {
     NoDisplay display;
     DDRenderer2D renderer(display);
@@ -158,27 +181,14 @@ void blit(benchmark::State& state, Picture (*make)(), int x, int y) {
         SDL_Rect target{x, y, picture.width, picture.height};
         SDL_BlitSurface(from, nullptr, screen.surface, &target);
     };
-    // The contenders take turns at going first, so none profits from the caches the others warmed.
-    std::array<double, 3> seconds{};
-    const std::array<std::function<double()>, 3> contenders = {
+    const Contenders contenders = {
         [&] { return rendererSecondsFor(renderer, [&] {
                   surface->draw({x, y}, source, 255);
               }); },
         [&] { return secondsFor([&] { sdlBlit(keyed.surface); }); },
         [&] { return secondsFor([&] { sdlBlit(runLength.surface); }); },
     };
-    std::size_t first = 0;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < contenders.size(); ++i) {
-            const std::size_t which = (first + i) % contenders.size();
-            const double batchSeconds = contenders[which]();
-            seconds[which] += batchSeconds;
-            if (which == 0) {
-                state.SetIterationTime(batchSeconds);
-            }
-        }
-        first = (first + 1) % contenders.size();
-    }
+    const std::array<double, 3> seconds = timeInTurns(state, contenders);
     const double oursSeconds = seconds[0];
     const double keyedSeconds = seconds[1];
     const double runLengthSeconds = seconds[2];
@@ -264,7 +274,7 @@ void fullFrame(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(floorBuffer.data());
     };
-    const std::array<std::function<double()>, 3> contenders = {
+    const Contenders contenders = {
         // Each frame written whole; the present outside the time leaves it as the one shown, so
         // an idle frame right after it finds nothing changed.
         [&] {
@@ -283,19 +293,7 @@ void fullFrame(benchmark::State& state) {
         },
         [&] { return secondsFor(writeFloor); },
     };
-    std::array<double, 3> seconds{};
-    std::size_t first = 0;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < contenders.size(); ++i) {
-            const std::size_t which = (first + i) % contenders.size();
-            const double batchSeconds = contenders[which]();
-            seconds[which] += batchSeconds;
-            if (which == 0) {
-                state.SetIterationTime(batchSeconds);
-            }
-        }
-        first = (first + 1) % contenders.size();
-    }
+    const std::array<double, 3> seconds = timeInTurns(state, contenders);
     const double frames = static_cast<double>(state.iterations()) * batch;
     state.counters["frame_us"] = seconds[0] / frames * 1e6;
     state.counters["idle_frame_us"] = seconds[1] / frames * 1e6;
