@@ -21,8 +21,8 @@ fs::path homeFolder() {
     return fs::temp_directory_path();
 }
 
-// An XDG folder from its variable; unset, empty or relative (which the specification of those
-// variables says to ignore), the usual folder under the home.
+// An XDG folder from its variable; unset, empty or relative (which the XDG base-directory rules
+// say to ignore), the usual folder under the home.
 fs::path baseFolder(const char* variable, const fs::path& fallback) {
     const char* value = std::getenv(variable);
     if (value && *value && fs::path(value).is_absolute()) {
