@@ -81,7 +81,7 @@ TEST_P(StoreLoopbackTest, ATamperedTableIsRefusedAndChangesNothing) {
     HttpPost post = ann->makeRequest(HiScoreSync::makeBoundary(1), text);
     post.host = "127.0.0.1";
     post.port = static_cast<std::uint16_t>(server.port());
-    const HttpAnswer answer = curl_.post(post, std::stop_token{});
+    const HttpAnswer answer = http_.post(post, std::stop_token{});
     ASSERT_EQ(answer.failure, HttpFailure::none);
     EXPECT_EQ(answer.body, "<ServerAnswer>\r\n<Error msg=\"CHECKSUM MISMATCH\"/>\r\n</ServerAnswer>\r\n");
 
@@ -97,7 +97,7 @@ TEST_F(LoopbackTest, ARequestPathCannotForgeLogLines) {
     post.port = static_cast<std::uint16_t>(server.port());
     post.path = "/x%0D%0A2026-01-01T00:00:00Z%20forged%00%5Cx%7F%C3%A9";
     post.body = "--x--\r\n\r\n";
-    EXPECT_EQ(curl_.post(post, std::stop_token{}).failure, HttpFailure::none);
+    EXPECT_EQ(http_.post(post, std::stop_token{}).failure, HttpFailure::none);
     server.stop();
     EXPECT_NE(
         server.log().find(" POST /x\\x0d\\x0a2026-01-01T00:00:00Z forged\\x00\\x5cx\\x7f\\xc3\\xa9 404 "),
@@ -127,7 +127,7 @@ TEST_F(LoopbackTest, ASilentServerNeitherHangsTheWorkerNorTheShutdown) {
     post.body = "--x--\r\n\r\n";
     post.idleTimeoutMilliseconds = 1000;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(curl_.post(post, std::stop_token{}).failure, HttpFailure::receive);
+    EXPECT_EQ(http_.post(post, std::stop_token{}).failure, HttpFailure::receive);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 
     auto ann = client("a", silent.port());
@@ -210,7 +210,7 @@ TEST_F(LoopbackTest, AnAnswerCutShortIsAFailure) {
         post.body = "--x--\r\n\r\n";
         post.idleTimeoutMilliseconds = 500;
         post.maxAnswerBytes = 20;
-        const HttpAnswer answer = curl_.post(post, std::stop_token{});
+        const HttpAnswer answer = http_.post(post, std::stop_token{});
         EXPECT_EQ(answer.failure, c.failure) << c.reply;
         EXPECT_EQ(answer.body, c.body) << c.reply;
     }
@@ -320,7 +320,7 @@ TEST_F(LoopbackTest, AStopEndsATransferAtOnceWheneverItLands) {
                     requestStop();
                 }
             });
-            const HttpAnswer answer = curl_.post(post, stop.get_token());
+            const HttpAnswer answer = http_.post(post, stop.get_token());
             const auto returned = std::chrono::steady_clock::now().time_since_epoch().count();
             stopper.join();
             EXPECT_EQ(answer.failure, HttpFailure::stopped) << delay;

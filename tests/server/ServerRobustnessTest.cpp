@@ -96,9 +96,9 @@ TEST_F(LoopbackTest, ATrustedProxyNamesTheClient) {
     HiScoreSync player(http_, clock_, {});
     HttpPost post = postTo(server.port(), player, player.requestText());
     post.headers.push_back({"X-Forwarded-For", "198.51.100.4, 203.0.113.7"});
-    EXPECT_EQ(curl_.post(post, {}).failure, HttpFailure::none);
+    EXPECT_EQ(http_.post(post, {}).failure, HttpFailure::none);
     ServerProcess direct(databasePath());
-    EXPECT_EQ(curl_.post(postTo(direct.port(), player, player.requestText()), {}).failure, HttpFailure::none);
+    EXPECT_EQ(http_.post(postTo(direct.port(), player, player.requestText()), {}).failure, HttpFailure::none);
     server.stop();
     direct.stop();
     EXPECT_NE(server.log().find(" 203.0.113.7 POST /hiscore/hs_sync.php 200 "), std::string::npos)
@@ -169,7 +169,7 @@ TEST_F(LoopbackTest, AThousandSlowConnectionsStarveNoOne) {
             HiScoreSync player(http_, clock_, {});
             player.insertLocal(0, record(10 + static_cast<int>(exchanges.size()), 0, "Quick"));
             const auto started = std::chrono::steady_clock::now();
-            const HttpAnswer answer = curl_.post(postTo(server.port(), player, player.requestText()), {});
+            const HttpAnswer answer = http_.post(postTo(server.port(), player, player.requestText()), {});
             exchanges.push_back(std::chrono::steady_clock::now() - started);
             EXPECT_EQ(identityIn(answer.body).size(), 32u) << answer.body;
         }

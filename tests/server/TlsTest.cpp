@@ -61,7 +61,7 @@ TEST_F(LoopbackTest, TheExchangeGoesOverTlsWithTheCertificateChecked) {
         server.host = "127.0.0.1";
         server.port = static_cast<std::uint16_t>(tls.port());
         server.https = c.https;
-        HiScoreSync ann(curl, steady_, server);
+        HiScoreSync ann(curl, clock_, server);
         ann.loadLocal("hiscore.xml");
         ann.insertLocal(0, record(300, 0, "Ann"));
         ASSERT_TRUE(finish(ann)) << c.names;

@@ -47,7 +47,7 @@ TEST_F(HiscoreServerTest, ATamperedTableIsRefused) {
     HttpPost post = ann->makeRequest(HiScoreSync::makeBoundary(1), text);
     post.host = "127.0.0.1";
     post.port = static_cast<std::uint16_t>(port_);
-    const HttpAnswer answer = wininet_.post(post, std::stop_token{});
+    const HttpAnswer answer = http_.post(post, std::stop_token{});
     ASSERT_EQ(answer.failure, HttpFailure::none);
     EXPECT_EQ(answer.body, "<ServerAnswer>\r\n<Error msg=\"CHECKSUM MISMATCH\"/>\r\n</ServerAnswer>\r\n");
 }

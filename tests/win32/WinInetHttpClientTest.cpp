@@ -22,7 +22,7 @@ TEST_F(WinInetTest, ASilentServerNeitherHangsTheWorkerNorTheShutdown) {
     HttpPost post = rawPost(silent.port());
     post.idleTimeoutMilliseconds = 1000;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(wininet_.post(post, std::stop_token{}).failure, HttpFailure::receive);
+    EXPECT_EQ(http_.post(post, std::stop_token{}).failure, HttpFailure::receive);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 
     auto ann = client("a", silent.port());
@@ -45,7 +45,7 @@ TEST_F(WinInetTest, ATricklingAnswerEndsAtTheTransfersDeadline) {
     HttpPost post = rawPost(trickle.port());
     post.transferTimeoutMilliseconds = 1500;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(wininet_.post(post, std::stop_token{}).failure, HttpFailure::receive);
+    EXPECT_EQ(http_.post(post, std::stop_token{}).failure, HttpFailure::receive);
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_GE(took, std::chrono::milliseconds(1400));
     EXPECT_LT(took, std::chrono::seconds(5));
@@ -115,7 +115,7 @@ TEST_F(WinInetTest, AnAnswerCutShortIsAFailure) {
         HttpPost post = rawPost(raw.port());
         post.idleTimeoutMilliseconds = 500;
         post.maxAnswerBytes = 20;
-        const HttpAnswer answer = wininet_.post(post, std::stop_token{});
+        const HttpAnswer answer = http_.post(post, std::stop_token{});
         EXPECT_EQ(answer.failure, c.failure) << c.reply;
         EXPECT_EQ(answer.body, c.body) << c.reply;
     }
@@ -184,7 +184,7 @@ TEST_F(WinInetTest, AStopEndsATransferAtOnceWheneverItLands) {
                     requestStop();
                 }
             });
-            const HttpAnswer answer = wininet_.post(post, stop.get_token());
+            const HttpAnswer answer = http_.post(post, stop.get_token());
             const auto returned = std::chrono::steady_clock::now().time_since_epoch().count();
             stopper.join();
             EXPECT_EQ(answer.failure, HttpFailure::stopped) << delay;
