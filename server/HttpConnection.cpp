@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/write.hpp>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -90,7 +91,15 @@ void HttpConnection::onReadSome(boost::beast::error_code error, std::size_t byte
 bool HttpConnection::parse() {
     boost::beast::error_code error;
     while (buffer_.size() > 0 && !parser_->is_done()) {
-        const std::size_t used = parser_->put(buffer_.data(), error);
+        std::size_t used = 0;
+        try {
+            used = parser_->put(buffer_.data(), error);
+        } catch (const std::length_error&) {
+            // A field longer than the library holds one (64 KiB), possible in the trailers when
+            // the request limit is larger than that.
+            answer(http::status::payload_too_large, {}, "rejected by the HTTP layer");
+            return false;
+        }
         buffer_.consume(used);
         parsed_ += used;
         if (headerBytes_ == 0 && parser_->is_header_done()) {

@@ -64,6 +64,6 @@ private:
     std::size_t parsed_ = 0;
     std::size_t headerBytes_ = 0;
     boost::beast::http::response<boost::beast::http::string_body> response_;
-    std::array<char, 4096> drained_{};
+    std::array<char, 512> drained_{};
     bool closed_ = false;
 };

@@ -15,10 +15,12 @@ struct HttpSettings {
     std::chrono::milliseconds requestTimeout{10000};
     // Threads that check requests and wait for the store, apart from the threads that move bytes.
     std::size_t workers = 8;
+    // Open connections in total, and those of one address (ClientAddress::group) still waiting for
+    // their answers; as many again may be held to be refused (ConnectionLimiter).
     std::size_t maxConnections = 4096;
+    std::size_t maxConnectionsPerAddress = 32;
     // What a client refused over a cap is told to wait ("Retry-After") before it tries again.
     std::chrono::seconds retryAfter{2};
-    std::size_t maxConnectionsPerAddress = 32;
     // Proxies whose "X-Forwarded-For" names the client: logged and limited by that address.
     std::vector<boost::asio::ip::address> trustedProxies;
     // The origin ("http://host:port", or "*" for any) of a web page whose scripts may exchange

@@ -96,6 +96,19 @@ TEST_F(LoopbackTest, TrailersAndChunkExtensionsCountAgainstTheRequestLimit) {
               << " MiB\n";
 }
 
+// With a larger limit a trailer field may be longer than the HTTP library holds a field (64 KiB):
+// the request is refused, and the server goes on.
+TEST_F(LoopbackTest, ATrailerFieldTooLongForTheLibraryIsRefused) {
+    ServerProcess server(databasePath(), {"--max-request-bytes", "1048576"});
+    ASSERT_GT(server.port(), 0);
+    const Outcome outcome =
+        send(server.port(), chunkedHead + "5\r\nhello\r\n0\r\nX-Long: ", "a", 100 * 1024, "\r\n\r\n");
+    EXPECT_EQ(outcome.answer.rfind("HTTP/1.1 413 ", 0), 0u) << outcome.answer.substr(0, 40);
+    auto ann = client("a", server.port());
+    synchronise("a", *ann);
+    EXPECT_EQ(ann->clientGuid().size(), 32u);
+}
+
 // The server's own limit of 64 KiB for a body, not the HTTP library's default of 1 MiB.
 TEST_F(LoopbackTest, ABodyOverSixtyFourKiBIsRefused) {
     ServerProcess server(databasePath());
