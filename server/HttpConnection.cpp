@@ -105,7 +105,8 @@ bool HttpConnection::parse() {
         if (headerBytes_ == 0 && parser_->is_header_done()) {
             headerBytes_ = parsed_;
         }
-        if (error == http::error::need_more) {
+        // Nothing more to take from what is there: the rest is still on its way.
+        if (error == http::error::need_more || (!error && used == 0)) {
             return true;
         }
         if (error) {
