@@ -1,5 +1,7 @@
 #include "HiScoreHttpServer.h"
+#include "ClientAddress.h"
 #include "HttpConnection.h"
+#include <algorithm>
 #include <boost/asio/strand.hpp>
 #include <sys/socket.h>
 #include <thread>
@@ -39,36 +41,50 @@ void HiScoreHttpServer::stop() {
 }
 
 void HiScoreHttpServer::accept() {
-    acceptor_.async_accept(boost::asio::make_strand(io_), [this](boost::system::error_code error,
-                                                                 boost::asio::ip::tcp::socket socket) {
-        if (!error) {
-            boost::system::error_code addressError;
-            const auto peer = socket.remote_endpoint(addressError);
-            const std::string address = addressError ? std::string() : peer.address().to_string();
-            const bool exempt = !settings_.trustedProxy.empty() && address == settings_.trustedProxy;
-            if (auto ticket = addressError ? nullptr : limiter_.admit(address, exempt)) {
-                std::make_shared<HttpConnection>(std::move(socket), std::move(ticket), settings_, service_,
-                                                 workers_, log_)
-                    ->start();
-            } else {
-                refuse(socket);
-            }
-        }
-        if (!error) {
-            accept();
-        } else if (error != boost::asio::error::operation_aborted) {
-            // Out of descriptors and the like: accepting goes on a little later, without spinning.
-            retry_.expires_after(std::chrono::milliseconds(50));
-            retry_.async_wait([this](boost::system::error_code) { accept(); });
-        }
-    });
+    acceptor_.async_accept(boost::asio::make_strand(io_),
+                           [this](boost::system::error_code error, boost::asio::ip::tcp::socket socket) {
+                               onAccept(error, std::move(socket));
+                           });
 }
 
-void HiScoreHttpServer::refuse(boost::asio::ip::tcp::socket& socket) {
-    // A fresh connection's send buffer always takes these few bytes: no waiting for the client.
-    static constexpr char busy[] =
-        "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
-    ::send(socket.native_handle(), busy, sizeof busy - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+void HiScoreHttpServer::onAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket) {
+    if (!error) {
+        admit(std::move(socket));
+        accept();
+    } else if (error != boost::asio::error::operation_aborted) {
+        // Out of descriptors and the like: accepting goes on a little later, without spinning.
+        retry_.expires_after(std::chrono::milliseconds(50));
+        retry_.async_wait([this](boost::system::error_code) { accept(); });
+    }
+}
+
+void HiScoreHttpServer::admit(boost::asio::ip::tcp::socket socket) {
+    boost::system::error_code addressError;
+    const auto peer = socket.remote_endpoint(addressError);
+    if (addressError) {
+        // The client is gone already.
+        return;
+    }
+    const auto address = ClientAddress::plain(peer.address());
+    const auto& proxies = settings_.trustedProxies;
+    const bool exempt = std::find(proxies.begin(), proxies.end(), address) != proxies.end();
+    if (auto ticket = limiter_.admit(address, exempt)) {
+        std::make_shared<HttpConnection>(std::move(socket), address, std::move(ticket), settings_, service_,
+                                         workers_, log_)
+            ->start();
+    } else {
+        refuse(socket, address);
+    }
+}
+
+void HiScoreHttpServer::refuse(boost::asio::ip::tcp::socket& socket,
+                               const boost::asio::ip::address& address) {
+    // No place is left even to read the request: a fresh connection's send buffer always takes
+    // these few bytes, though the client may lose them to the reset its unread request causes.
+    const std::string busy = "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: " +
+                             std::to_string(settings_.retryAfter.count()) + "\r\nContent-Length: 0\r\n\r\n";
+    ::send(socket.native_handle(), busy.data(), busy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     boost::system::error_code ignored;
     socket.close(ignored);
+    log_.request(address.to_string(), "-", "-", 503, "refused: no place left to read it, closed at once");
 }

@@ -13,8 +13,9 @@ class SyncService;
 
 // The HTTP side of the hiscore server: POST "/hiscore/hs_sync.php" with the multipart field
 // "text". Accepts and reads asynchronously on a few threads, so slow clients hold no thread; each
-// connection has a whole-request deadline, and open connections are capped in total and per
-// address (a connection over a cap is answered 503 and closed at once).
+// connection has a whole-request deadline and limits on the request's size, and connections are
+// capped in total and per address (ConnectionLimiter: a connection over a cap is read, answered 503
+// and closed without a reset).
 class HiScoreHttpServer {
 public:
     HiScoreHttpServer(SyncService& service, HttpSettings settings, RequestLog& log);
@@ -29,7 +30,10 @@ public:
 
 private:
     void accept();
-    void refuse(boost::asio::ip::tcp::socket& socket);
+    void onAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
+    // Serves the connection, or refuses it, as the limiter says.
+    void admit(boost::asio::ip::tcp::socket socket);
+    void refuse(boost::asio::ip::tcp::socket& socket, const boost::asio::ip::address& address);
 
     SyncService& service_;
     HttpSettings settings_;

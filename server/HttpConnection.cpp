@@ -1,43 +1,32 @@
 #include "HttpConnection.h"
+#include "ClientAddress.h"
 #include "MultipartForm.h"
 #include "RequestLog.h"
 #include "SyncService.h"
 #include "hiscores/HiScoreProtocol.h"
+#include <algorithm>
 #include <boost/asio/post.hpp>
-#include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace http = boost::beast::http;
 
 namespace {
 
 constexpr const char* syncPath = hiscoreprotocol::requestPath;
-
-// The last address of "X-Forwarded-For": the one the trusted proxy added itself.
-std::string lastForwarded(std::string_view header) {
-    const std::size_t comma = header.rfind(',');
-    std::string_view last = comma == std::string_view::npos ? header : header.substr(comma + 1);
-    while (!last.empty() && last.front() == ' ') {
-        last.remove_prefix(1);
-    }
-    while (!last.empty() && last.back() == ' ') {
-        last.remove_suffix(1);
-    }
-    return std::string(last);
-}
+// The most read from the socket at a time.
+constexpr std::size_t readSize = 16384;
 
 } // namespace
 
-HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket,
+HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& peer,
                                std::unique_ptr<ConnectionLimiter::Ticket> ticket,
                                const HttpSettings& settings, SyncService& service,
                                boost::asio::thread_pool& workers, RequestLog& log)
-    : socket_(std::move(socket)), ticket_(std::move(ticket)), settings_(settings), service_(service),
-      workers_(workers), log_(log), deadline_(socket_.get_executor()) {
-    boost::system::error_code error;
-    const auto endpoint = socket_.remote_endpoint(error);
-    peer_ = error ? std::string("unknown") : endpoint.address().to_string();
-}
+    : socket_(std::move(socket)), peer_(peer), ticket_(std::move(ticket)), settings_(settings),
+      service_(service), workers_(workers), log_(log), deadline_(socket_.get_executor()) {}
 
 void HttpConnection::start() {
     parser_.emplace();
@@ -50,25 +39,89 @@ void HttpConnection::start() {
             self->closeNow();
         }
     });
-    http::async_read(
-        socket_, buffer_, *parser_,
-        [self = shared_from_this()](boost::beast::error_code error, std::size_t) { self->onRead(error); });
+    readSome();
 }
 
-void HttpConnection::onRead(boost::beast::error_code error) {
-    if (closed_) {
-        return;
-    }
-    if (error == http::error::body_limit || error == http::error::header_limit) {
+std::size_t HttpConnection::room() const {
+    const std::size_t header = parser_->is_header_done() ? headerBytes_ : settings_.maxHeaderBytes;
+    const std::size_t limit = header + settings_.maxRequestBytes;
+    return limit > received_ ? limit - received_ : 0;
+}
+
+void HttpConnection::readSome() {
+    const std::size_t allowed = std::min(room(), readSize);
+    if (allowed == 0) {
         answer(http::status::payload_too_large, {}, "rejected by the HTTP layer");
         return;
     }
-    if (error == http::error::end_of_stream || error == boost::asio::error::eof) {
-        closeNow();
+    socket_.async_read_some(buffer_.prepare(allowed),
+                            [self = shared_from_this()](boost::beast::error_code error, std::size_t bytes) {
+                                self->onReadSome(error, bytes);
+                            });
+}
+
+void HttpConnection::onReadSome(boost::beast::error_code error, std::size_t bytes) {
+    if (closed_) {
+        return;
+    }
+    buffer_.commit(bytes);
+    received_ += bytes;
+    if (error == boost::asio::error::eof) {
+        if (parser_->got_some()) {
+            answer(http::status::bad_request, {}, "rejected by the HTTP layer");
+        } else {
+            closeNow();
+        }
         return;
     }
     if (error) {
-        answer(http::status::bad_request, {}, "rejected by the HTTP layer");
+        closeNow();
+        return;
+    }
+    if (!parse()) {
+        return;
+    }
+    if (parser_->is_done()) {
+        onRequest();
+    } else {
+        readSome();
+    }
+}
+
+bool HttpConnection::parse() {
+    boost::beast::error_code error;
+    while (buffer_.size() > 0 && !parser_->is_done()) {
+        std::size_t used = 0;
+        try {
+            used = parser_->put(buffer_.data(), error);
+        } catch (const std::length_error&) {
+            // A field longer than the library holds one (64 KiB), possible in the trailers when
+            // the request limit is larger than that.
+            answer(http::status::payload_too_large, {}, "rejected by the HTTP layer");
+            return false;
+        }
+        buffer_.consume(used);
+        parsed_ += used;
+        if (headerBytes_ == 0 && parser_->is_header_done()) {
+            headerBytes_ = parsed_;
+        }
+        // Nothing more to take from what is there: the rest is still on its way.
+        if (error == http::error::need_more || (!error && used == 0)) {
+            return true;
+        }
+        if (error) {
+            const bool tooLarge = error == http::error::body_limit || error == http::error::header_limit;
+            answer(tooLarge ? http::status::payload_too_large : http::status::bad_request, {},
+                   "rejected by the HTTP layer");
+            return false;
+        }
+    }
+    return true;
+}
+
+void HttpConnection::onRequest() {
+    if (ticket_->place() != ConnectionLimiter::Place::served) {
+        answerBusy();
         return;
     }
     const auto& request = parser_->get();
@@ -98,21 +151,27 @@ void HttpConnection::onRead(boost::beast::error_code error) {
     });
 }
 
+void HttpConnection::answerBusy() {
+    response_.set(http::field::retry_after, std::to_string(settings_.retryAfter.count()));
+    answer(http::status::service_unavailable, {},
+           ticket_->place() == ConnectionLimiter::Place::overAddressCap ? "refused: over the per-address cap"
+                                                                        : "refused: over the total cap");
+}
+
 std::string HttpConnection::clientAddress() const {
-    if (!settings_.trustedProxy.empty() && peer_ == settings_.trustedProxy && parser_) {
-        const auto forwarded = parser_->get().find("X-Forwarded-For");
-        if (forwarded != parser_->get().end()) {
-            const std::string address = lastForwarded(forwarded->value());
-            if (!address.empty()) {
-                return address;
-            }
-        }
+    if (!parser_ || !parser_->is_header_done()) {
+        return peer_.to_string();
     }
-    return peer_;
+    std::vector<std::string_view> forwarded;
+    const auto [first, last] = parser_->get().equal_range("X-Forwarded-For");
+    for (auto field = first; field != last; ++field) {
+        forwarded.push_back(field->value());
+    }
+    return ClientAddress::forwarded(peer_, forwarded, settings_.trustedProxies).to_string();
 }
 
 std::string HttpConnection::allowedOrigin() const {
-    if (settings_.allowedOrigin.empty() || !parser_) {
+    if (settings_.allowedOrigin.empty() || !parser_ || !parser_->is_header_done()) {
         return {};
     }
     const auto origin = parser_->get().find(http::field::origin);
@@ -146,6 +205,8 @@ void HttpConnection::logRequest(int status, const std::string& summary) {
 }
 
 void HttpConnection::answer(http::status status, std::string body, const std::string& summary) {
+    // The client may open its next connection as soon as this answer reaches it.
+    ticket_->answered();
     logRequest(static_cast<int>(status), summary);
     response_.version(11);
     response_.result(status);
@@ -177,7 +238,7 @@ void HttpConnection::onWritten() {
 
 void HttpConnection::drain() {
     // Closing with unread bytes would reset the connection and could lose the answer on its way:
-    // whatever the client still sends is read until it closes (or the deadline).
+    // whatever the client still sends is read and dropped until it closes (or the deadline).
     socket_.async_read_some(boost::asio::buffer(drained_),
                             [self = shared_from_this()](boost::beast::error_code error, std::size_t) {
                                 if (error) {
@@ -196,4 +257,6 @@ void HttpConnection::closeNow() {
     deadline_.cancel();
     boost::system::error_code ignored;
     socket_.close(ignored);
+    // The connection counts for as long as its socket is open, no longer.
+    ticket_.reset();
 }

@@ -1,4 +1,5 @@
 #include "NewClientLimiter.h"
+#include "ClientAddress.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool NewClientLimiter::allow(const std::string& address, Clock::time_point now) 
     }
     std::lock_guard guard(lock_);
     forgetOld(now);
-    auto& times = given_[address];
+    auto& times = given_[ClientAddress::group(address)];
     dropBefore(times, now);
     if (times.size() >= perHour_) {
         return false;

@@ -7,7 +7,8 @@
 #include <unordered_map>
 
 // How many new identities one client address may be given in an hour (0: no limit), so a client
-// cannot fill the store with clients. Counts in memory, per server instance.
+// cannot fill the store with clients. Addresses count in groups (ClientAddress::group), since one
+// home holds a whole IPv6 /64. Counts in memory, per server instance.
 class NewClientLimiter {
 public:
     using Clock = std::chrono::steady_clock;

@@ -31,7 +31,7 @@ std::string RequestLog::escaped(std::string_view text) {
     std::string result;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f || c == '\\') {
+        if (byte <= 0x20 || byte >= 0x7f || c == '\\') {
             constexpr char digits[] = "0123456789abcdef";
             result += {'\\', 'x', digits[byte >> 4], digits[byte & 0xf]};
         } else {

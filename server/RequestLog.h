@@ -5,8 +5,9 @@
 #include <string_view>
 
 // The server's log on standard output: one line per request, "TIME ADDRESS METHOD PATH STATUS
-// SUMMARY", and lines of its own. Text from the request is escaped, so a client cannot write lines
-// of its own. Safe from any thread.
+// SUMMARY", and lines of its own. Text from the request is escaped, so a client can write neither
+// lines nor fields of its own: only the summary, the server's own text, holds spaces. Safe from
+// any thread.
 class RequestLog {
 public:
     explicit RequestLog(std::ostream& out) : out_(out) {}
@@ -15,7 +16,7 @@ public:
                  std::string_view summary);
     void line(std::string_view text);
 
-    // Control characters, bytes from 0x7f up and the backslash become "\xNN".
+    // Control characters, the space, bytes from 0x7f up and the backslash become "\xNN".
     static std::string escaped(std::string_view text);
     // "%XX" decoded; a "%" without two hexadecimal digits stays as it is.
     static std::string decodedPath(std::string_view target);

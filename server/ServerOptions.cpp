@@ -1,4 +1,5 @@
 #include "ServerOptions.h"
+#include "ClientAddress.h"
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -89,13 +90,17 @@ std::string apply(ServerOptions& options, const Setting& setting) {
         return "--" + name + " wants a whole number from " + std::to_string(minimum) + " to " +
                std::to_string(maximum) + ", not \"" + value + "\"";
     };
-    if (name == "address" || name == "trusted-proxy" || name == "database") {
+    if (name == "address" || name == "database") {
         if (value.empty()) {
             return "--" + name + " wants a value";
         }
-        (name == "address"    ? options.address
-         : name == "database" ? options.database
-                              : options.http.trustedProxy) = value;
+        (name == "address" ? options.address : options.database) = value;
+    } else if (name == "trusted-proxy") {
+        const auto proxies = ClientAddress::parseList(value);
+        if (!proxies) {
+            return "--trusted-proxy wants IP addresses separated by commas, not \"" + value + "\"";
+        }
+        options.http.trustedProxies = *proxies;
     } else if (name == "allow-origin") {
         if (!isOrigin(value)) {
             return "--allow-origin wants \"*\" or an origin like http://games.example:8000, not \"" + value +
@@ -181,7 +186,8 @@ std::string ServerOptions::usage() {
            defaultDatabase() +
            ")\n"
            "  --threads N                      serving threads, 0 for one per usable core (default 0)\n"
-           "  --max-request-bytes N            largest request body (default " +
+           "  --max-request-bytes N            largest request after its header: the body, with any\n"
+           "                                   chunk framing, extensions and trailers (default " +
            std::to_string(http.maxRequestBytes) +
            ")\n"
            "  --request-timeout SECONDS        whole request, headers and body, must arrive within\n"
@@ -191,14 +197,16 @@ std::string ServerOptions::usage() {
            "  --max-connections N              open connections in total (default " +
            std::to_string(http.maxConnections) +
            ")\n"
-           "  --max-connections-per-address N  open connections from one address (default " +
+           "  --max-connections-per-address N  connections from one address still waiting for their\n"
+           "                                   answer, an IPv6 /64 being one address (default " +
            std::to_string(http.maxConnectionsPerAddress) +
            ")\n"
-           "  --new-clients-per-hour N         new identities one address may get in an hour,\n"
-           "                                   0 for no limit (default " +
+           "  --new-clients-per-hour N         new identities one address (an IPv6 /64) may get in\n"
+           "                                   an hour, 0 for no limit (default " +
            std::to_string(defaults.newClientsPerHour) +
            ")\n"
-           "  --trusted-proxy ADDR             a reverse proxy whose X-Forwarded-For names the client\n"
+           "  --trusted-proxy ADDR[,ADDR]...   reverse proxies whose X-Forwarded-For names the client\n"
+           "                                   (default none)\n"
            "  --allow-origin ORIGIN            a web page's origin (http://host:port, or *) whose\n"
            "                                   browser may exchange across origins (CORS)\n"
            "                                   (default none)\n"

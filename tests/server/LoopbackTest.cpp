@@ -100,7 +100,7 @@ TEST_F(LoopbackTest, ARequestPathCannotForgeLogLines) {
     EXPECT_EQ(http_.post(post, std::stop_token{}).failure, HttpFailure::none);
     server.stop();
     EXPECT_NE(
-        server.log().find(" POST /x\\x0d\\x0a2026-01-01T00:00:00Z forged\\x00\\x5cx\\x7f\\xc3\\xa9 404 "),
+        server.log().find(" POST /x\\x0d\\x0a2026-01-01T00:00:00Z\\x20forged\\x00\\x5cx\\x7f\\xc3\\xa9 404 "),
         std::string::npos)
         << server.log();
     EXPECT_EQ(server.log().find("\n2026-01-01"), std::string::npos);

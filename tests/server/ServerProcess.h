@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -44,6 +45,15 @@ public:
             const auto colon = text.rfind(':');
             port_ = colon == std::string::npos ? 0 : std::stoi(text.substr(colon + 1));
         }
+        // The log is read as it comes: a full pipe would stop the server at its next line.
+        if (output_) {
+            reader_ = std::thread([this] {
+                char buffer[4096];
+                for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, output_)) > 0;) {
+                    log_.append(buffer, got);
+                }
+            });
+        }
     }
 
     ~ServerProcess() { stop(); }
@@ -61,14 +71,7 @@ public:
             }
             pid_ = -1;
         }
-        if (output_) {
-            char buffer[4096];
-            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, output_)) > 0;) {
-                log_.append(buffer, got);
-            }
-            std::fclose(output_);
-            output_ = nullptr;
-        }
+        finishLog();
         return status_;
     }
 
@@ -81,16 +84,29 @@ public:
             waitpid(pid_, &status_, 0);
             pid_ = -1;
         }
+        finishLog();
     }
     // What the server wrote after its first line, once it has stopped.
     const std::string& log() const { return log_; }
 
 private:
+    // The server has ended: the reader meets the end of its output.
+    void finishLog() {
+        if (reader_.joinable()) {
+            reader_.join();
+        }
+        if (output_) {
+            std::fclose(output_);
+            output_ = nullptr;
+        }
+    }
+
     pid_t pid_ = -1;
     int port_ = 0;
     int status_ = -1;
     std::FILE* output_ = nullptr;
     std::string log_;
+    std::thread reader_;
 };
 
 // What a run of the server binary to its end printed, and its exit status.

@@ -47,6 +47,8 @@ TEST_F(LoopbackTest, TheOperatorsCommandLine) {
                                                 {"--port", "80x"},
                                                 {"--frobnicate"},
                                                 {"--port"},
+                                                {"--trusted-proxy", "proxy.example"},
+                                                {"--trusted-proxy", "127.0.0.1,"},
                                                 {"stray"}}) {
         const ServerRun run = runServer(bad);
         EXPECT_EQ(run.status, 2) << bad.front();
@@ -54,6 +56,8 @@ TEST_F(LoopbackTest, TheOperatorsCommandLine) {
         EXPECT_NE(run.err.find("gridbloom-hiscored: "), std::string::npos) << bad.front();
     }
     EXPECT_NE(runServer({"--port=99999"}).err.find("from 0 to 65535, not \"99999\""), std::string::npos);
+    EXPECT_NE(runServer({"--trusted-proxy", "127.0.0.1 10.0.0.1"}).err.find("separated by commas"),
+              std::string::npos);
 }
 
 TEST_F(LoopbackTest, ASecondServerOnAUsedPortFailsWithStatusOne) {
@@ -107,7 +111,7 @@ TEST_F(LoopbackTest, ATrustedProxyNamesTheClient) {
         << direct.log();
 }
 
-// One address cannot take every place; beyond its cap a connection is answered 503 at once.
+// One address cannot take every place; beyond its cap a connection's request is answered 503.
 TEST_F(LoopbackTest, ConnectionsAreCappedPerAddress) {
     ServerProcess server(databasePath(), {"--max-connections-per-address", "3"});
     std::vector<std::unique_ptr<SlowClient>> held;
@@ -117,10 +121,8 @@ TEST_F(LoopbackTest, ConnectionsAreCappedPerAddress) {
     }
     std::this_thread::sleep_for(100ms);
     SlowClient over("127.0.0.1", server.port());
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!over.closedByServer() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(5ms);
-    }
+    ASSERT_TRUE(over.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+    EXPECT_TRUE(over.awaitClose(5s));
     EXPECT_EQ(over.received().rfind("HTTP/1.1 503 ", 0), 0u) << over.received();
     SlowClient elsewhere("127.0.0.2", server.port());
     std::this_thread::sleep_for(100ms);
