@@ -1,6 +1,6 @@
 // The player's files as the game writes them: a level of every mode left at an odd moment (just
-// after some turns, in the middle of one, with a lock, after an odd time), and preferences away
-// from their defaults.
+// after some turns, in the middle of one, with a lock, after an odd time) and one with the most
+// turns a count holds, and preferences away from their defaults.
 #include "Seed.h"
 #include "application/Preferences.h"
 #include "base/Random.h"
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,7 @@ void playSome(Board& board, int turns) {
     board.reflood();
 }
 
-std::string savedLevel(Mode mode, const std::filesystem::path& folder) {
+SavedLevel leftLevel(Mode mode) {
     SilentOwner owner;
     Random random(1234 + static_cast<std::uint32_t>(modes::number(mode)));
     Board board(owner, mode, random);
@@ -50,8 +51,12 @@ std::string savedLevel(Mode mode, const std::filesystem::path& folder) {
     playSome(board, 3 + modes::number(mode));
     board.tile(board.sourceColumn(), board.sourceRow()).setLocked(true);
     board.advanceClock(12.345678f * static_cast<float>(modes::number(mode) + 1));
-    board.saved().save();
-    return readWhole(folder / SavedLevel::fileName(mode));
+    return board.saved();
+}
+
+std::string savedFile(const SavedLevel& level, const std::filesystem::path& folder) {
+    level.save();
+    return readWhole(folder / SavedLevel::fileName(level.mode));
 }
 
 } // namespace
@@ -65,8 +70,13 @@ std::vector<Seed> playerFileSeeds() {
          SavedLevel::fileName(Mode::Hard), SavedLevel::fileName(Mode::Expert), Preferences::fileName});
     std::vector<Seed> seeds;
     for (const Mode mode : {Mode::Easy, Mode::Normal, Mode::Hard, Mode::Expert}) {
-        seeds.push_back({"fuzz_saved_level", SavedLevel::fileName(mode), savedLevel(mode, scratch.path())});
+        seeds.push_back(
+            {"fuzz_saved_level", SavedLevel::fileName(mode), savedFile(leftLevel(mode), scratch.path())});
     }
+    // Signed as the game signs, with the largest count of turns a file can hold.
+    SavedLevel mostTurns = leftLevel(Mode::Easy);
+    mostTurns.rotationsMade = std::numeric_limits<std::int32_t>::max();
+    seeds.push_back({"fuzz_saved_level", "most-turns.xml", savedFile(mostTurns, scratch.path())});
     Preferences preferences;
     preferences.volume = 7;
     preferences.rotationSpeed = 0.35f;
