@@ -41,7 +41,10 @@ void checkShape(const HiScoreTable& table, bool numbered) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             fuzzCheck(list[i] != nullptr && list[i]->mode == static_cast<std::int32_t>(mode));
             fuzzCheck(i == 0 || list[i - 1]->score >= list[i]->score);
-            fuzzCheck(!numbered || i == 0 || list[i]->guid == std::int64_t{list[i - 1]->guid} + 1);
+            // Places run on from the first, wrapping as the 32-bit places of the file do.
+            fuzzCheck(!numbered || i == 0 ||
+                      static_cast<std::uint32_t>(list[i]->guid) ==
+                          static_cast<std::uint32_t>(list[i - 1]->guid) + 1u);
         }
     }
 }

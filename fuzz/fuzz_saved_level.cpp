@@ -1,7 +1,8 @@
 // Any bytes as a saved level, continued as the game continues one: SavedLevel::load, then the
 // board built from it, played a little and left. The bytes are tried as the file of the mode they
 // name as they come, whose checksum seldom holds, and once more signed afresh by the game's own
-// save, so that whatever the checksum guards is reached too.
+// save, so that whatever the checksum guards is reached too, and once with every counter at its
+// largest, as a forger may sign a level.
 //
 // A level that loads is on the board as it was read (leaving at once would save it unchanged);
 // one saved by the game loads back with its tiles, source, rotations and time as they were saved,
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +119,15 @@ void continueLevel(const SavedLevel& level) {
     savedAndLoaded(board.saved());
 }
 
+// The level with every counter at the largest value a file can give it, as a forger may sign it.
+SavedLevel atTheEdges(SavedLevel level) {
+    level.rotationsMade = std::numeric_limits<std::int32_t>::max();
+    level.minimalRotations = std::numeric_limits<std::int32_t>::max();
+    level.timeBudget = std::numeric_limits<std::int32_t>::max();
+    level.elapsed = std::numeric_limits<float>::max();
+    return level;
+}
+
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -135,6 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const std::optional<SavedLevel> resigned = savedAndLoaded(read)) {
         continueLevel(*resigned);
+        if (const std::optional<SavedLevel> forged = savedAndLoaded(atTheEdges(*resigned))) {
+            continueLevel(*forged);
+        }
     }
     return 0;
 }

@@ -20,3 +20,11 @@ std::vector<Seed> exchangeSeeds();
 std::vector<Seed> playerFileSeeds();
 // The server's own config file and command lines with every option.
 std::vector<Seed> serverOptionSeeds();
+
+// The words libFuzzer may insert into a target's inputs ("-dict"): values at and past the edges
+// of the numbers the readers keep, and the syntax of the target's format.
+struct Dictionary {
+    std::string target;
+    std::vector<std::string> words;
+};
+std::vector<Dictionary> dictionaries();

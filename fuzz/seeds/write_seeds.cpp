@@ -3,7 +3,7 @@
 // RIFF chunks, formats the mixer refuses, a chained Ogg file, BMP colour masks), animations and
 // fonts whose rectangles reach far outside their picture, the game's shipped data, real
 // exchanges with the server's own code, the player's files as the game writes them and the
-// server's options.
+// server's options; and beside each text format's folder its dictionary.
 #include "Seed.h"
 #include "audio/OggWriter.h"
 #include "audio/WaveFile.h"
@@ -46,6 +46,26 @@ std::vector<Seed> mediaSeeds() {
     };
 }
 
+namespace {
+
+// A word as a dictionary line holds it: quotes, backslashes and anything unprintable as \xNN.
+std::string escaped(const std::string& word) {
+    std::string line;
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            line += hex;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
@@ -74,6 +94,16 @@ int main(int argc, char** argv) {
         file.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
         if (!file) {
             std::fprintf(stderr, "cannot write %s/%s\n", seed.target.c_str(), seed.name.c_str());
+            return 1;
+        }
+    }
+    for (const Dictionary& dictionary : dictionaries()) {
+        std::ofstream file(folder / (dictionary.target + ".dict"), std::ios::binary | std::ios::trunc);
+        for (const std::string& word : dictionary.words) {
+            file << '"' << escaped(word) << "\"\n";
+        }
+        if (!file) {
+            std::fprintf(stderr, "cannot write %s.dict\n", dictionary.target.c_str());
             return 1;
         }
     }
