@@ -246,18 +246,20 @@ void checkTop(const Answer& answer) {
     fuzzCheck(next == answer.top.size());
 }
 
-void checkAnswer(const std::string& text, const Database::Rows& before) {
+// The identity the answer hands out; none for a refusal.
+std::string checkAnswer(const std::string& text, const Database::Rows& before) {
     std::string copy = text;
     Answer answer;
     fuzzCheck(XmlReader::loadText(copy, answer));
     if (answer.refused) {
         fuzzCheck(storeState() == before);
-        return;
+        return {};
     }
     fuzzCheck(fixture().database.number("SELECT COUNT(*) FROM clients WHERE guid = ?1", {answer.client}) ==
               1);
     checkRegistered(answer);
     checkTop(answer);
+    return answer.client;
 }
 
 // Reads one request from the front of the bytes, as the server's connection reads with its
@@ -307,16 +309,6 @@ std::optional<SyncService::Outcome> serve(const Request& request, SyncService& s
     return service.handle(*text, clientAddress);
 }
 
-// The identity the answer hands out, if it is one.
-std::optional<std::string> identityIn(const std::string& answer) {
-    const std::string key = "client_guid=\"";
-    const std::size_t at = answer.find(key);
-    if (at == std::string::npos || answer.size() < at + key.size() + identityMark.size()) {
-        return std::nullopt;
-    }
-    return answer.substr(at + key.size(), identityMark.size());
-}
-
 void replaceMarks(std::string& bytes, const std::string& identity) {
     for (std::size_t at = bytes.find(identityMark); at != std::string::npos;
          at = bytes.find(identityMark, at + identity.size())) {
@@ -345,11 +337,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             continue;
         }
-        checkAnswer(outcome->answer, before);
-        if (const auto identity = identityIn(outcome->answer)) {
+        const std::string identity = checkAnswer(outcome->answer, before);
+        if (identity.size() == identityMark.size()) {
             // The rest of the input comes from the client that was given (or kept) the identity.
             std::string later(rest);
-            replaceMarks(later, *identity);
+            replaceMarks(later, identity);
             input = std::move(later);
             rest = input;
         }
