@@ -105,7 +105,7 @@ bench-server:
 fuzz:
 	@scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_FUZZ=ON -DGRIDBLOOM_WERROR=ON \
+	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_FUZZ=ON -DGRIDBLOOM_WERROR=ON \
 	  -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(FUZZ_DIR)/game
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	scripts/run-fuzzers $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)

@@ -1,6 +1,7 @@
 // Feeds arbitrary server answers through the game's answer handling into tables and files.
 // Afterwards every table still holds its ten entries, and whatever was saved loads back without
 // failing its checksum.
+#include "FuzzCheck.h"
 #include "hiscores/HiScoreSync.h"
 #include "io/FileSystem.h"
 #include "platform/headless/FakeClock.h"
@@ -9,7 +10,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -20,12 +20,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // The fuzzer's own timer signal (-timeout) interrupts system calls now and then; each is tried
 // again, so that a run reports only faults of the game.
@@ -39,12 +33,12 @@ template <typename Call> auto retried(Call call) {
 
 std::string readWhole(const std::filesystem::path& path) {
     const int file = retried([&] { return open(path.c_str(), O_RDONLY); });
-    check(file >= 0);
+    fuzzCheck(file >= 0);
     std::string bytes;
     std::array<char, 4096> block{};
     for (;;) {
         const ssize_t got = retried([&] { return read(file, block.data(), block.size()); });
-        check(got >= 0);
+        fuzzCheck(got >= 0);
         if (got == 0) {
             break;
         }
@@ -56,10 +50,10 @@ std::string readWhole(const std::filesystem::path& path) {
 
 void writeWhole(const std::filesystem::path& path, std::string_view bytes) {
     const int file = retried([&] { return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); });
-    check(file >= 0);
+    fuzzCheck(file >= 0);
     while (!bytes.empty()) {
         const ssize_t written = retried([&] { return write(file, bytes.data(), bytes.size()); });
-        check(written > 0);
+        fuzzCheck(written > 0);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     close(file);
@@ -97,9 +91,9 @@ void installFiles() {
 
 void checkShape(const HiScoreTable& table) {
     for (std::uint32_t mode = 0; mode < table.numModes(); ++mode) {
-        check(table.entries(mode).size() == table.maxLength());
+        fuzzCheck(table.entries(mode).size() == table.maxLength());
         for (const auto& entry : table.entries(mode)) {
-            check(entry != nullptr && entry->mode == static_cast<std::int32_t>(mode));
+            fuzzCheck(entry != nullptr && entry->mode == static_cast<std::int32_t>(mode));
         }
     }
 }
@@ -125,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HiScoreSync reloaded(http, clock, {});
     reloaded.loadLocal("hiscore.xml");
     reloaded.loadGlobal("hiscore_global.xml");
-    check(reloaded.status() != "CHEATER!!!");
+    fuzzCheck(reloaded.status() != "CHEATER!!!");
     checkShape(reloaded.localTable());
     checkShape(reloaded.globalTable());
     return 0;

@@ -224,7 +224,9 @@ ServerOptions ServerOptions::parse(int argc, char** argv) {
     std::vector<Setting> fromCommandLine;
     std::string configFile;
     opterr = 0;
-    optind = 1;
+    // 0 rather than 1: getopt then also forgets where it was inside a cluster of short options
+    // of an earlier command line, which it would otherwise go on reading.
+    optind = 0;
     for (;;) {
         int index = -1;
         const int result = getopt_long(argc, argv, "", longOptions, &index);

@@ -1,10 +1,14 @@
-// Writes the seed files of the fuzz targets into the folder given, one subfolder per target:
-// the files made by other tools that the tests decode (odd RIFF chunks, formats the mixer
-// refuses, a chained Ogg file, BMP colour masks) and animations and fonts whose rectangles reach
-// far outside their picture, so that each run starts from them.
+// Writes the seed files of the fuzz targets into the folder given, one subfolder per target, so
+// that each run starts from real inputs: the files made by other tools that the tests decode (odd
+// RIFF chunks, formats the mixer refuses, a chained Ogg file, BMP colour masks), animations and
+// fonts whose rectangles reach far outside their picture, the game's shipped data, real
+// exchanges with the server's own code, the player's files as the game writes them and the
+// server's options; and beside each text format's folder its dictionary.
+#include "Seed.h"
 #include "audio/OggWriter.h"
 #include "audio/WaveFile.h"
 #include "support/BmpFixture.h"
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,15 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-struct Seed {
-    const char* target;
-    const char* name;
-    std::string bytes;
-};
-
-std::vector<Seed> seeds() {
+std::vector<Seed> mediaSeeds() {
     BmpSpec v5 = gradient(7, 3, 32);
     v5.headerSize = 124;
     v5.compression = BmpSpec::BitFields;
@@ -50,6 +46,24 @@ std::vector<Seed> seeds() {
     };
 }
 
+namespace {
+
+// A word as a dictionary line holds it: quotes, backslashes and anything unprintable as \xNN.
+std::string escaped(const std::string& word) {
+    std::string line;
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            line += hex;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,12 +72,38 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    for (const Seed& seed : seeds()) {
+    std::vector<Seed> all;
+    for (std::vector<Seed> (*make)() :
+         {mediaSeeds, shippedSeeds, exchangeSeeds, playerFileSeeds, serverOptionSeeds}) {
+        std::vector<Seed> made = make();
+        all.insert(all.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    }
+    // Every XML document among them seeds the XML reader too.
+    const std::size_t count = all.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string extension = std::filesystem::path(all[i].name).extension().string();
+        const bool xml =
+            extension == ".xml" || extension == ".lay" || extension == ".anm" || extension == ".fnt";
+        if (xml && all[i].target != "fuzz_xml_reader") {
+            all.push_back({"fuzz_xml_reader", all[i].target + "-" + all[i].name, all[i].bytes});
+        }
+    }
+    for (const Seed& seed : all) {
         std::filesystem::create_directories(folder / seed.target);
         std::ofstream file(folder / seed.target / seed.name, std::ios::binary | std::ios::trunc);
         file.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
         if (!file) {
-            std::fprintf(stderr, "cannot write %s/%s\n", seed.target, seed.name);
+            std::fprintf(stderr, "cannot write %s/%s\n", seed.target.c_str(), seed.name.c_str());
+            return 1;
+        }
+    }
+    for (const Dictionary& dictionary : dictionaries()) {
+        std::ofstream file(folder / (dictionary.target + ".dict"), std::ios::binary | std::ios::trunc);
+        for (const std::string& word : dictionary.words) {
+            file << '"' << escaped(word) << "\"\n";
+        }
+        if (!file) {
+            std::fprintf(stderr, "cannot write %s.dict\n", dictionary.target.c_str());
             return 1;
         }
     }

@@ -4,6 +4,7 @@
 #include "game/Tile.h"
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,13 @@ public:
     void updateTiles(float dt);
     // Only the tiles in a turn advance; the others stay as they are.
     void updateTurningTiles(float dt);
-    // Counts a press on a tile; the turn itself is the tile's business.
-    void countRotation() { ++rotationsMade_; }
+    // Counts a press on a tile; the turn itself is the tile's business. A continued level may
+    // start at the largest count, where the count then stays.
+    void countRotation() {
+        if (rotationsMade_ < std::numeric_limits<std::int32_t>::max()) {
+            ++rotationsMade_;
+        }
+    }
     // Every tile unlocked, as at the start of a level.
     void unlockAll();
 

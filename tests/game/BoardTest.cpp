@@ -2,9 +2,11 @@
 #include "RecordingOwner.h"
 #include "ReferenceLevel.h"
 #include "base/Random.h"
+#include "game/SavedLevel.h"
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -350,4 +352,18 @@ TEST_F(FloodTest, ClockLowersTheLayoutBonusAndTheScoreStaysFinite) {
     board.advanceClock(1000.0f);
     EXPECT_EQ(board.layoutBonus(), static_cast<std::int32_t>(board.timeBudget() * std::exp(-1.0)));
     EXPECT_EQ(board.score().timeBonus, 5000);
+}
+
+// A continued level brings the count of turns its file holds, which may be the largest a count
+// takes: further turns leave it there rather than overflow.
+TEST_F(BoardTest, TurnsPastTheLargestCountLeaveItThere) {
+    Board board(owner, Mode::Easy, random);
+    board.generate();
+    SavedLevel level = board.saved();
+    level.rotationsMade = std::numeric_limits<std::int32_t>::max() - 1;
+    board.restore(level);
+    board.countRotation();
+    board.countRotation();
+    EXPECT_EQ(board.rotationsMade(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_GE(board.score().rotationBonus, 0);
 }

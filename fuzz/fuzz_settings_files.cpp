@@ -1,0 +1,93 @@
+// Any bytes as the player's two settings files: the preferences ("Preferences.xml") and where the
+// hiscore server is ("HiScoreSync.xml"). The preferences load inside their ranges and, saved by
+// the game, load back as they were (the speed to the six digits it is written with); the server
+// settings give a port and make the exchange's post for that host and port.
+#include "FuzzCheck.h"
+#include "application/Preferences.h"
+#include "hiscores/HiScoreServerSettings.h"
+#include "hiscores/HiScoreSync.h"
+#include "io/FileSystem.h"
+#include "io/Logger.h"
+#include "platform/headless/FakeClock.h"
+#include "platform/headless/FakeHttpClient.h"
+#include "support/ScratchFolder.h"
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+namespace {
+
+constexpr const char* serverFile = "HiScoreSync.xml";
+
+// The player's settings folder, as the game keeps it.
+const std::filesystem::path& folder() {
+    static const ScratchFolder scratch("gridbloom-fuzz-settings");
+    static const std::filesystem::path path = [] {
+        FileSystem::instance().keepInPlayerFolder(scratch.path().string() + "/",
+                                                  {Preferences::fileName, serverFile});
+        return scratch.path();
+    }();
+    return path;
+}
+
+void writeFile(const char* name, std::string_view bytes) {
+    std::ofstream file(folder() / name, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool inRange(const Preferences& preferences) {
+    return preferences.volume >= 0 && preferences.volume <= Preferences::loudest &&
+           preferences.rotationSpeed >= Preferences::slowestSpeed &&
+           preferences.rotationSpeed <= Preferences::fastestSpeed &&
+           preferences.windowSize.x >= Preferences::smallestWindow.x &&
+           preferences.windowSize.x <= Preferences::largestWindow.x &&
+           preferences.windowSize.y >= Preferences::smallestWindow.y &&
+           preferences.windowSize.y <= Preferences::largestWindow.y;
+}
+
+bool same(const Preferences& a, const Preferences& b, float speedTolerance) {
+    return a.volume == b.volume && std::fabs(a.rotationSpeed - b.rotationSpeed) <= speedTolerance &&
+           a.backgroundAnimations == b.backgroundAnimations && a.windowSize.x == b.windowSize.x &&
+           a.windowSize.y == b.windowSize.y;
+}
+
+Preferences savedAndLoaded(const Preferences& preferences) {
+    preferences.save();
+    Preferences loaded;
+    loaded.load();
+    return loaded;
+}
+
+void checkPreferences() {
+    Preferences loaded;
+    loaded.load();
+    fuzzCheck(inRange(loaded));
+    const Preferences once = savedAndLoaded(loaded);
+    fuzzCheck(same(once, loaded, loaded.rotationSpeed * 1e-5f));
+    fuzzCheck(same(savedAndLoaded(once), once, 0.0f));
+}
+
+void checkServerSettings() {
+    const HiScoreServerSettings settings = HiScoreServerSettings::load();
+    fuzzCheck(settings.port != 0);
+    FakeHttpClient http;
+    FakeClock clock;
+    const HiScoreSync sync(http, clock, settings);
+    const HttpPost post = sync.makeRequest(HiScoreSync::makeBoundary(0), sync.requestText());
+    fuzzCheck(post.host == settings.host && post.port == settings.port && post.https == settings.https);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    writeFile(Preferences::fileName, bytes);
+    writeFile(serverFile, bytes);
+    checkPreferences();
+    checkServerSettings();
+    Logger::shutdown();
+    return 0;
+}
