@@ -19,6 +19,10 @@ struct Setup {
     int instances;
 };
 
+void PrintTo(const Setup& setup, std::ostream* out) {
+    *out << (setup.kind == StoreKind::sqlite ? "SQLite" : "PostgreSQL") << " x" << setup.instances;
+}
+
 std::string setupName(const testing::TestParamInfo<Setup>& info) {
     const std::string store = info.param.kind == StoreKind::sqlite ? "SQLite" : "PostgreSQL";
     return info.param.instances == 1 ? store
