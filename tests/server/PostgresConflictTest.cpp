@@ -90,6 +90,7 @@ TEST_F(FolderTest, APostgreSQLConflictIsRetriedABoundedNumberOfTimes) {
 TEST_F(LoopbackTest, AStoreFailureIsAnsweredAsAnErrorOnOneLogLine) {
     const std::string database = newDatabase(StoreKind::postgresql, folder_, "failing");
     ASSERT_FALSE(database.empty());
+    // The tables first, for the trigger to go on.
     HiScoreStore::open(database, 1);
     forceFailures(database, "40P01", 1000);
     ServerProcess server(database);
