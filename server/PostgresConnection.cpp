@@ -69,6 +69,36 @@ std::int64_t bigEndian(const char* bytes, int size) {
                        : static_cast<std::int64_t>(value << unused) >> unused;
 }
 
+// PostgreSQL's messages run over several lines (DETAIL, HINT, CONTEXT) and end with a newline;
+// the server logs each request on one line.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    bool space = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            space = !line.empty();
+        } else {
+            if (space) {
+                line += ' ';
+                space = false;
+            }
+            line += c;
+        }
+    }
+    return line;
+}
+
+// A failed statement's state and primary message ("40P01: deadlock detected"), or the
+// connection's message when the database sent none.
+std::string describe(const PGresult* result, PGconn* connection) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (state && primary) {
+        return oneLine(std::string(state) + ": " + primary);
+    }
+    return oneLine(PQerrorMessage(connection));
+}
+
 SqlValue column(const PGresult* result, int row, int index) {
     const char* bytes = PQgetvalue(result, row, index);
     const int size = PQgetlength(result, row, index);
@@ -97,7 +127,7 @@ void PostgresConnection::connect() {
     PQfinish(connection_);
     connection_ = PQconnectdb(address_.c_str());
     if (!connection_ || PQstatus(connection_) != CONNECTION_OK) {
-        const std::string message = connection_ ? PQerrorMessage(connection_) : "out of memory";
+        const std::string message = connection_ ? oneLine(PQerrorMessage(connection_)) : "out of memory";
         PQfinish(connection_);
         connection_ = nullptr;
         throw SqlError("cannot connect to PostgreSQL: " + message, false);
@@ -108,7 +138,7 @@ void PostgresConnection::connect() {
 }
 
 void PostgresConnection::prepare() {
-    const auto& texts = storeSqlTexts();
+    const auto& texts = storeSqlTexts(SqlDialect::postgresql);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string name = "s" + std::to_string(i);
         PGresult* result =
@@ -142,7 +172,7 @@ void PostgresConnection::check(PGresult* result) {
     }
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const bool conflict = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
-    const std::string message = PQerrorMessage(connection_);
+    const std::string message = describe(result, connection_);
     PQclear(result);
     if (PQstatus(connection_) != CONNECTION_OK) {
         // Reopened for the next statement; this one is lost with its transaction.
@@ -154,7 +184,7 @@ void PostgresConnection::check(PGresult* result) {
         }
         throw SqlError("PostgreSQL connection lost: " + message, true);
     }
-    throw SqlError(message, conflict);
+    throw SqlError("PostgreSQL error " + message, conflict);
 }
 
 void PostgresConnection::execute(const char* sql) {

@@ -36,7 +36,9 @@ std::optional<std::int64_t> find(SqlConnection& connection, const std::string& c
     return integer(rows.front().front());
 }
 
-std::int32_t placeOf(SqlConnection& connection, const HiScoreRecord& record, std::int64_t row) {
+// None when the entry is gone: another exchange of the client trimmed it since it was kept.
+std::optional<std::int32_t> placeOf(SqlConnection& connection, const HiScoreRecord& record,
+                                    std::int64_t row) {
     const auto above = RankBuckets::rangesAbove(record.score);
     const std::vector<SqlValue> parameters = {std::int64_t{record.mode},
                                               above[0].low,
@@ -50,6 +52,9 @@ std::int32_t placeOf(SqlConnection& connection, const HiScoreRecord& record, std
                                               std::int64_t{record.score},
                                               row};
     const auto rows = connection.run(StoreSql::place, parameters);
+    if (rows.empty()) {
+        return std::nullopt;
+    }
     return static_cast<std::int32_t>(integer(rows.front().front()) + 1);
 }
 
@@ -104,10 +109,13 @@ HiScoreStore::Exchange SqlExchange::answer(SqlConnection& connection,
                                            const std::vector<HiScoreRecord>& records, const Rows& rows) {
     HiScoreStore::Exchange result;
     for (const auto& [index, row] : rows) {
-        if (records[index].guid == 0) {
-            HiScoreRecord record = records[index];
+        if (records[index].guid != 0) {
+            continue;
+        }
+        HiScoreRecord record = records[index];
+        if (const auto place = placeOf(connection, record, row)) {
             record.your = false;
-            record.guid = placeOf(connection, record, row);
+            record.guid = *place;
             result.registered.push_back(std::move(record));
         }
     }
@@ -119,6 +127,12 @@ void SqlExchange::writeAlone(SqlConnection& connection, const std::string& clien
                              const std::vector<HiScoreRecord>& records, std::int32_t maxLength, Rows& rows) {
     connection.begin();
     try {
+        if (!newClient) {
+            // The client's other exchanges wait here, before any of its entries, and what they
+            // kept is read again once they have committed: its trim sees all its entries.
+            connection.run(StoreSql::lockClient, {client});
+            rows = findKept(connection, client, newClient, records);
+        }
         RankCountChanges counts;
         write(connection, client, newClient, records, maxLength, rows, counts);
         counts.apply(connection);

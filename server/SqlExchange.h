@@ -10,6 +10,9 @@
 // The store's operations as statements on a connection, the same for every SQL database. An
 // exchange goes in steps: find the sent records kept already (a read), write when something is
 // new, and read the places of the answer; each step may run on a connection of its own.
+// A write takes its locks in one order, so that writers beside each other wait but never
+// deadlock: the client's row, the client's entries, the top generation, then the bucket counts
+// in the order of their keys.
 class SqlExchange {
 public:
     // Rows of the sent records the store holds, by their index in the records.
@@ -26,10 +29,11 @@ public:
     static void write(SqlConnection& connection, const std::string& client, bool newClient,
                       const std::vector<HiScoreRecord>& records, std::int32_t maxLength, Rows& rows,
                       RankCountChanges& counts);
-    // write() with its counts in a transaction of its own.
+    // write() with its counts in a transaction of its own, for a database with writers beside
+    // each other: a known client's row is locked first and rows read again under that lock.
     static void writeAlone(SqlConnection& connection, const std::string& client, bool newClient,
                            const std::vector<HiScoreRecord>& records, std::int32_t maxLength, Rows& rows);
-    // The registered records with their places, and the top generation.
+    // The registered records with their places (those still kept), and the top generation.
     static HiScoreStore::Exchange answer(SqlConnection& connection, const std::vector<HiScoreRecord>& records,
                                          const Rows& rows);
     static std::vector<HiScoreStore::Entry> top(SqlConnection& connection, std::int32_t mode,

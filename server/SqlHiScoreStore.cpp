@@ -4,6 +4,8 @@
 
 namespace {
 
+// Writers take their locks in one order, so conflicts are rare: one that keeps coming back
+// is a fault to be reported rather than waited out.
 constexpr int attempts = 5;
 
 } // namespace

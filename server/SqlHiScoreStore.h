@@ -4,7 +4,8 @@
 
 // The store on a database that serves many connections at once (PostgreSQL): each exchange is
 // its own transaction on a connection of the pool; one that the database gave up for a conflict
-// with another is run again.
+// with another (or a lost connection) is run again from its start, five attempts in all, and
+// then fails.
 class SqlHiScoreStore : public HiScoreStore {
 public:
     SqlHiScoreStore(ConnectionPool::Factory factory, std::size_t connections);

@@ -54,7 +54,7 @@ SqliteConnection::SqliteConnection(const std::string& path, std::mutex& writerLo
         if (createSchema) {
             this->createSchema();
         }
-        for (const char* text : storeSqlTexts()) {
+        for (const char* text : storeSqlTexts(SqlDialect::sqlite)) {
             statements_.push_back(std::make_unique<SqliteStatement>(db_, text));
         }
     } catch (...) {

@@ -10,12 +10,14 @@ INSERT INTO meta (key, value) VALUES ('rank_counts', 1);
 INSERT INTO meta (key, value) VALUES ('top_generation', 0) ON CONFLICT DO NOTHING;
 )sql";
 
-const std::array<const char*, storeSqlCount>& storeSqlTexts() {
-    static const std::array<const char*, storeSqlCount> texts = {
+const std::array<const char*, storeSqlCount>& storeSqlTexts(SqlDialect dialect) {
+    static const std::array<const char*, storeSqlCount> sqlite = {
         // clientExists
         "SELECT 1 FROM clients WHERE guid = ?1",
         // addClient
         "INSERT INTO clients (guid) VALUES (?1) ON CONFLICT DO NOTHING",
+        // lockClient: SQLite's writers take turns, so this only reads
+        "SELECT 1 FROM clients WHERE guid = ?1",
         // findEntry
         "SELECT id FROM entries WHERE client = ?1 AND mode = ?2 AND score = ?3 AND name = ?4 AND email = ?5 "
         "AND "
@@ -32,7 +34,7 @@ const std::array<const char*, storeSqlCount>& storeSqlTexts() {
         "INSERT INTO rank_counts (mode, level, bucket, n) VALUES (?1, ?2, ?3, ?4) "
         "ON CONFLICT (mode, level, bucket) DO UPDATE SET n = rank_counts.n + excluded.n",
         // place: the entries above a score from at most four ranges of bucket counts, then the
-        // equal scores kept earlier
+        // equal scores kept earlier; no row when the entry is gone
         "SELECT CAST((SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE mode = ?1 AND level = 0 AND bucket "
         "BETWEEN ?2 AND ?3)"
         " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE mode = ?1 AND level = 1 AND bucket BETWEEN ?4 "
@@ -41,7 +43,8 @@ const std::array<const char*, storeSqlCount>& storeSqlTexts() {
         "AND ?7)"
         " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE mode = ?1 AND level = 3 AND bucket BETWEEN ?8 "
         "AND ?9)"
-        " + (SELECT COUNT(*) FROM entries WHERE mode = ?1 AND score = ?10 AND id < ?11) AS BIGINT)",
+        " + (SELECT COUNT(*) FROM entries WHERE mode = ?1 AND score = ?10 AND id < ?11) AS BIGINT) "
+        "FROM entries WHERE id = ?11",
         // top
         "SELECT client, score, name, email, country, extended_info FROM entries WHERE mode = ?1 "
         "ORDER BY score DESC, id LIMIT ?2",
@@ -52,5 +55,13 @@ const std::array<const char*, storeSqlCount>& storeSqlTexts() {
         // bumpGeneration
         "UPDATE meta SET value = value + 1 WHERE key = 'top_generation'",
     };
-    return texts;
+    // The client's row locked against its other exchanges until the transaction ends, with the
+    // weakest lock that two transactions cannot hold at once.
+    static const std::array<const char*, storeSqlCount> postgresql = [] {
+        auto texts = sqlite;
+        texts[static_cast<std::size_t>(StoreSql::lockClient)] =
+            "SELECT 1 FROM clients WHERE guid = ?1 FOR NO KEY UPDATE";
+        return texts;
+    }();
+    return dialect == SqlDialect::postgresql ? postgresql : sqlite;
 }
