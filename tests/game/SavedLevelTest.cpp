@@ -312,3 +312,31 @@ TEST_F(SavedLevelTest, ForgedCountersWithAFreshChecksumAreRefused) {
         std::filesystem::remove(folder_ / file);
     }
 }
+
+// Levels left by the game itself, one built for Linux, one for Windows, each with turns and locks:
+// both continue on either build, and are kept again byte for byte as they were written.
+TEST_F(SavedLevelTest, ALevelKeptByEitherBuildContinuesOnThisOne) {
+    struct Case {
+        const char* fixture;
+        std::int32_t rotations;
+        std::int32_t tiles;
+    };
+    for (const Case& test :
+         {Case{"savedlevel-linux-written.xml", 8, 23}, Case{"savedlevel-windows-written.xml", 3, 19}}) {
+        SCOPED_TRACE(test.fixture);
+        const std::string written(fixtures.at(test.fixture));
+        writeFile(file, written);
+        startGame(Mode::Easy);
+        EXPECT_EQ(shownMessage(), "LEVEL CONTINUED");
+        EXPECT_EQ(board().rotationsMade(), test.rotations);
+        EXPECT_EQ(board().tileCount(), test.tiles);
+        int locked = 0;
+        for (const Cell& cell : cells()) {
+            locked += cell.locked ? 1 : 0;
+        }
+        EXPECT_EQ(locked, 2);
+        leaveAndWait();
+        EXPECT_EQ(readFile(file), written);
+        std::filesystem::remove(folder_ / file);
+    }
+}
