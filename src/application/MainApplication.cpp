@@ -27,9 +27,9 @@ constexpr const char* dataMarker = "config/cache.xml";
 // The files the game saves for the player, by the folder they belong in.
 const std::vector<std::string> settingsFiles = {"DDRenderer2D.xml", "EngineBlossomHSDefault.xml",
                                                 "HiScoreSync.xml", "Preferences.xml"};
-const std::vector<std::string> hiscoreFiles = {HiScoreSync::localFile, HiScoreSync::globalFile,
-                                               "savedlevel_easy.xml",  "savedlevel_normal.xml",
-                                               "savedlevel_hard.xml",  "savedlevel_expert.xml"};
+const std::vector<std::string> hiscoreFiles = {
+    HiScoreSync::localFile,  HiScoreSync::backupFile, HiScoreSync::globalFile, "savedlevel_easy.xml",
+    "savedlevel_normal.xml", "savedlevel_hard.xml",   "savedlevel_expert.xml"};
 
 std::optional<std::string> findData(const std::vector<std::string>& candidates) {
     std::error_code error;
@@ -70,6 +70,7 @@ MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> f
     FileSystem& files = FileSystem::instance();
     files.keepInPlayerFolder(platform.folders.settings, settingsFiles);
     files.keepInPlayerFolder(platform.folders.hiscores, hiscoreFiles);
+    files.removeLeftoverTemporaries();
     for (const char* folder : dataFolders) {
         files.addSearchDirectory(*data + "/" + folder + "/");
     }

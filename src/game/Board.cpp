@@ -85,7 +85,7 @@ void Board::attempt() {
     emptyGrid();
     placeSource();
     scramble();
-    timeBudget_ = 250 * tileCount_;
+    timeBudget_ = LevelScore::timeBudget(tileCount_);
     elapsed_ = 0.0f;
     // The bonus at no time played, not the last level's, until the clock first runs.
     layoutBonus_ = LevelScore::layoutBonusAt(timeBudget_, elapsed_);
@@ -108,7 +108,12 @@ SavedLevel Board::saved() const {
     level.elapsed = elapsed_;
     for (std::size_t i = 0; i < grid_.size(); ++i) {
         const Tile& tile = *grid_[i];
-        level.grid[i] = {tile.kind(), tile.orientationAtRest(), tile.solutionOrientation(), tile.locked()};
+        // An empty cell keeps the turn of a tile it held in an earlier level or attempt; the file
+        // holds none of that.
+        if (tile.kind() != TileKind::none) {
+            level.grid[i] = {tile.kind(), tile.orientationAtRest(), tile.solutionOrientation(),
+                             tile.startOrientation(), tile.locked()};
+        }
     }
     return level;
 }
@@ -126,6 +131,7 @@ void Board::restore(const SavedLevel& level) {
         }
         tile.setOrientation(cell.orientation);
         tile.setSolutionOrientation(cell.solution);
+        tile.setStartOrientation(cell.start);
         tile.setLocked(cell.locked);
         ++tileCount_;
     }
@@ -178,14 +184,10 @@ void Board::scramble() {
             continue;
         }
         tile->setSolutionOrientation(tile->orientation());
-        const std::int32_t turns = random_.below(3);
-        // A cross looks the same at every orientation, a straight after two quarter turns.
-        const bool looksTheSame =
-            tile->kind() == TileKind::cross || (tile->kind() == TileKind::straight && turns == 2);
-        if (!looksTheSame) {
-            minimalRotations_ += turns;
-        }
+        const std::int32_t turns = random_.below(LevelScore::mostScrambleQuarters + 1);
+        minimalRotations_ += LevelScore::turnsToUndo(tile->kind(), turns);
         tile->setOrientation((tile->orientation() + turns) % sideCount);
+        tile->setStartOrientation(tile->orientation());
     }
 }
 

@@ -33,11 +33,15 @@ Engine::Engine(GameApp& game, Mode mode) : game_(game), mode_(mode) {
         }
     }
     Random::process().seedWithTime(game.clock().secondsNow());
+    const bool kept = SavedLevel::isKept(mode);
     if (const std::optional<SavedLevel> saved = SavedLevel::load(mode)) {
         board_->restore(*saved);
         game.showMessage("LEVEL CONTINUED");
     } else {
         board_->generate();
+        if (kept) {
+            game.showMessage("SAVED LEVEL COULD NOT BE READ");
+        }
     }
 }
 

@@ -24,7 +24,8 @@ class Engine : public Serializable, public BoardOwner {
 public:
     // Reads "Engine.xml", pushes the playing screen, then builds the first level (which starts
     // the game's music): the level of this mode the player left unsolved, said with the message
-    // "LEVEL CONTINUED", or a new one.
+    // "LEVEL CONTINUED", or a new one (with "SAVED LEVEL COULD NOT BE READ" when a kept level
+    // could not be continued).
     Engine(GameApp& game, Mode mode);
     // Keeps a level still being played for the next game of its mode; then the tiles, the
     // background animations, the screens bottom to top, the fonts.

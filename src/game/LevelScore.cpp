@@ -31,6 +31,19 @@ std::int32_t LevelScore::scale(Mode mode) {
     return 1000;
 }
 
+std::int32_t LevelScore::turnsToUndo(TileKind kind, std::int32_t quarters) {
+    const bool looksTheSame = kind == TileKind::cross || (kind == TileKind::straight && quarters == 2);
+    return looksTheSame ? 0 : quarters;
+}
+
+std::int32_t LevelScore::mostTurnsToUndo(TileKind kind) {
+    std::int32_t most = 0;
+    for (std::int32_t quarters = 0; quarters <= mostScrambleQuarters; ++quarters) {
+        most = std::max(most, turnsToUndo(kind, quarters));
+    }
+    return most;
+}
+
 std::int32_t LevelScore::layoutBonusAt(std::int32_t timeBudget, float elapsed) {
     // A clock that never ran forwards cannot raise the bonus above the budget.
     const double seconds = std::max(0.0, static_cast<double>(elapsed));

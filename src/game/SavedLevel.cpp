@@ -1,4 +1,5 @@
 #include "game/SavedLevel.h"
+#include "game/LevelScore.h"
 #include "hiscores/HiScoreChecksum.h"
 #include "hiscores/Md5.h"
 #include "io/FileSystem.h"
@@ -21,7 +22,7 @@ std::string exact(float value) {
     return text;
 }
 
-// One cell as it reads in the file: "kind orientation solution locked".
+// One cell as it reads in the file.
 class CellElement : public Serializable {
 public:
     void setAttribute(const std::string& name, const std::string& value) override {
@@ -33,6 +34,8 @@ public:
             orientation = values::toInt(value);
         } else if (name == "solution") {
             solution = values::toInt(value);
+        } else if (name == "start") {
+            start = values::toInt(value);
         } else if (name == "locked") {
             locked = values::toBool(value);
         }
@@ -41,11 +44,17 @@ public:
     std::int32_t kind = -1;
     std::int32_t orientation = -1;
     std::int32_t solution = -1;
+    std::optional<std::int32_t> start;
     bool locked = false;
 };
 
 bool isQuarter(std::int32_t value) {
     return value >= 0 && value <= 3;
+}
+
+// Quarter turns forward from one orientation to another.
+std::int32_t quartersFrom(std::int32_t from, std::int32_t to) {
+    return ((to - from) % 4 + 4) % 4;
 }
 
 } // namespace
@@ -55,14 +64,19 @@ std::string SavedLevel::fileName(Mode mode) {
     return std::string("savedlevel_") + names[modes::number(mode)] + ".xml";
 }
 
+bool SavedLevel::isKept(Mode mode) {
+    return FileSystem::instance().contains(fileName(mode));
+}
+
 std::optional<SavedLevel> SavedLevel::load(Mode mode) {
     const std::string name = fileName(mode);
-    if (!FileSystem::instance().contains(name)) {
+    if (!isKept(mode)) {
         return std::nullopt;
     }
     SavedLevel level;
     const bool read = XmlReader::load(name, level);
-    if (!read || level.storedChecksum_ != level.checksum() || level.mode != mode || !level.isLevel()) {
+    if (!read || level.storedChecksum_ != level.checksum() || level.mode != mode || !level.isLevel() ||
+        !level.countersFitTheTiles()) {
         Logger::error() << "Saved level " << name << " is damaged or was edited; a new level starts\r\n";
         discard(mode);
         return std::nullopt;
@@ -95,6 +109,9 @@ bool SavedLevel::save() const {
         writer.attribute("kind", values::fromInt(static_cast<std::int32_t>(cell.kind)));
         writer.attribute("turn", values::fromInt(cell.orientation));
         writer.attribute("solution", values::fromInt(cell.solution));
+        if (cell.start) {
+            writer.attribute("start", values::fromInt(*cell.start));
+        }
         writer.attribute("locked", values::fromBool(cell.locked));
         writer.endEmptyElement();
     }
@@ -146,12 +163,13 @@ void SavedLevel::readCell(XmlReader& reader) {
         element.at.x >= 0 && element.at.x < gridSize && element.at.y >= 0 && element.at.y < gridSize;
     const bool placed = element.kind >= 0 && element.kind < static_cast<std::int32_t>(TileKind::none);
     if (!inside || !placed || !isQuarter(element.orientation) || !isQuarter(element.solution) ||
-        ++cellsRead_ > cells) {
+        (element.start && !isQuarter(*element.start)) || ++cellsRead_ > cells) {
         cellsValid_ = false;
         return;
     }
     Cell& cell = grid[static_cast<std::size_t>(element.at.y * gridSize + element.at.x)];
-    cell = {static_cast<TileKind>(element.kind), element.orientation, element.solution, element.locked};
+    cell = {static_cast<TileKind>(element.kind), element.orientation, element.solution, element.start,
+            element.locked};
 }
 
 bool SavedLevel::isLevel() const {
@@ -160,7 +178,34 @@ bool SavedLevel::isLevel() const {
     return cellsValid_ && sourceInGrid &&
            grid[static_cast<std::size_t>(sourceRow * gridSize + sourceColumn)].kind != TileKind::none &&
            rotationsMade >= 0 && minimalRotations >= 0 && timeBudget > 0 && std::isfinite(elapsed) &&
-           elapsed >= 0.0f;
+           elapsed >= 0.0f && elapsed <= longestElapsed;
+}
+
+// As a new level counts them. Without the start of every tile (a file of an earlier version),
+// the minimal turns can only be held to the most a scramble of these tiles needs.
+bool SavedLevel::countersFitTheTiles() const {
+    std::int32_t tiles = 0;
+    std::int32_t started = 0;
+    std::int32_t minimal = 0;
+    std::int32_t most = 0;
+    for (const Cell& cell : grid) {
+        if (cell.kind == TileKind::none) {
+            continue;
+        }
+        ++tiles;
+        most += LevelScore::mostTurnsToUndo(cell.kind);
+        if (cell.start) {
+            const std::int32_t quarters = quartersFrom(cell.solution, *cell.start);
+            if (quarters > LevelScore::mostScrambleQuarters) {
+                return false;
+            }
+            ++started;
+            minimal += LevelScore::turnsToUndo(cell.kind, quarters);
+        }
+    }
+    const bool minimalFits =
+        started == tiles ? minimalRotations == minimal : started == 0 && minimalRotations <= most;
+    return minimalFits && timeBudget == LevelScore::timeBudget(tiles);
 }
 
 std::string SavedLevel::checksum() const {
@@ -176,7 +221,11 @@ std::string SavedLevel::checksum() const {
     add(values::fromInt(minimalRotations));
     add(values::fromInt(timeBudget));
     add(exact(elapsed));
-    for (const Cell& cell : grid) {
+    // Over every cell as the file describes it: a cell it does not list is empty, whatever a
+    // caller left in it. The start of a tile is not covered, so that earlier versions read the
+    // files of this one.
+    for (const Cell& listed : grid) {
+        const Cell cell = listed.kind == TileKind::none ? Cell{} : listed;
         add(values::fromInt(static_cast<std::int32_t>(cell.kind)) + values::fromInt(cell.orientation) +
             values::fromInt(cell.solution) + (cell.locked ? "L" : "-"));
     }

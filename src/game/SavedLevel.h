@@ -7,24 +7,32 @@
 #include <optional>
 #include <string>
 
-// A level the player left unsolved, to be continued: every cell's tile (kind, orientation, the
-// orientation that solves it, lock), the source, the counters and the time played. Kept in the
-// player's files, one per mode, protected by a checksum so that an edited board cannot score.
+// A level the player left unsolved, to be continued: every tile (kind, orientation, the
+// orientation that solves it, where the level started it, lock), the source, the counters and the
+// time played. Kept in the player's files, one per mode, protected by a checksum so that an
+// edited board cannot score; the counters that follow from the tiles must agree with them.
 class SavedLevel : public Serializable {
 public:
     static constexpr std::int32_t cells = 15 * 15;
+    // No level is played for longer; a file that says so was not written by the game.
+    static constexpr float longestElapsed = 1.0e7f;
 
     struct Cell {
         TileKind kind = TileKind::none;
         std::int32_t orientation = 0;
         std::int32_t solution = 0;
+        // Files of earlier versions do not say where a tile started.
+        std::optional<std::int32_t> start;
         bool locked = false;
+        bool operator==(const Cell&) const = default;
     };
 
     // "savedlevel_easy.xml" and so on.
     static std::string fileName(Mode mode);
-    // The mode's saved level; none when there is no file, and none (logged) when the file is
-    // damaged, was edited or does not describe a level of the mode.
+    // Whether a level of the mode is kept, readable or not.
+    static bool isKept(Mode mode);
+    // The mode's saved level; none when there is no file, and none (logged, the file removed)
+    // when the file is damaged, was edited or does not describe a level of the mode.
     static std::optional<SavedLevel> load(Mode mode);
     // Writes the file; false when it could not be saved (the file system logs why).
     bool save() const;
@@ -49,6 +57,8 @@ private:
     std::string checksum() const;
     // Whether the values describe a level the board can hold.
     bool isLevel() const;
+    // Whether the minimal turns and the time budget are those the tiles give a new level.
+    bool countersFitTheTiles() const;
     void readCell(XmlReader& reader);
 
     std::string storedChecksum_;

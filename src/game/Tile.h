@@ -3,6 +3,7 @@
 #include "game/TileState.h"
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class BoardOwner;
 class TileListener;
@@ -58,6 +59,10 @@ public:
     std::int32_t orientation() const { return orientation_; }
     std::int32_t solutionOrientation() const { return solutionOrientation_; }
     void setSolutionOrientation(std::int32_t orientation) { solutionOrientation_ = orientation; }
+    // Where the scramble left the tile, the level's start; none when not known (a level kept by
+    // an earlier version of the game).
+    std::optional<std::int32_t> startOrientation() const { return startOrientation_; }
+    void setStartOrientation(std::optional<std::int32_t> orientation) { startOrientation_ = orientation; }
     bool live() const { return live_; }
     std::int32_t column() const { return column_; }
     std::int32_t row() const { return row_; }
@@ -82,6 +87,7 @@ private:
     TileListener* listener_;
     std::int32_t orientation_ = 0;
     std::int32_t solutionOrientation_ = 0;
+    std::optional<std::int32_t> startOrientation_;
     bool live_ = false;
     bool locked_ = false;
     // Bit s set when side s is open at the current orientation; follows kind and orientation.

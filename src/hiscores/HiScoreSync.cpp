@@ -1,6 +1,7 @@
 #include "hiscores/HiScoreSync.h"
 #include "base/Random.h"
 #include "io/FileSystem.h"
+#include "io/Logger.h"
 #include "io/MemoryStream.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
@@ -54,6 +55,16 @@ template <typename Document> bool saveTo(std::unique_ptr<Stream> stream, Documen
     document(writer);
     writer.close();
     return !stream->failed();
+}
+
+// The first characters of what the stream holds; nothing without a stream.
+std::string readAtMost(std::unique_ptr<Stream> stream, std::size_t count) {
+    std::string text;
+    for (char c = 0; stream && text.size() < count && !stream->atEnd();) {
+        stream->get(c);
+        text += c;
+    }
+    return text;
 }
 
 bool isAnswerElement(const std::string& name) {
@@ -153,13 +164,17 @@ int HiScoreSync::readChild(XmlReader& reader, const std::string& name) {
         return Serializable::readChild(reader, name);
     } else if (name == "HiScore") {
         readTarget_ = Target::local;
-        localChanged_ = readInto(reader) || localChanged_;
+        const bool closed = readInto(reader);
+        localChanged_ = closed || localChanged_;
+        rootClosed_ = closed || rootClosed_;
     } else if (name == "RegistrationInfo") {
         readRegistration(reader);
     } else if (name == "Top100") {
         resetGlobal();
         readTarget_ = Target::global;
-        globalChanged_ = readInto(reader) || globalChanged_;
+        const bool closed = readInto(reader);
+        globalChanged_ = closed || globalChanged_;
+        rootClosed_ = closed || rootClosed_;
     } else {
         readInto(reader);
     }
@@ -270,11 +285,53 @@ void HiScoreSync::loadLocal(const std::string& fileName) {
     resetLocal();
     localFileName_ = fileName;
     readTarget_ = Target::local;
-    readFile(fileName, Source::localFile);
-    if (storedChecksum_ != localChecksum()) {
+    const bool opened = FileSystem::instance().contains(fileName);
+    const bool whole = readFile(fileName, Source::localFile);
+    if (opened && !whole && restoreFromBackup()) {
+        Logger::info() << "Hiscore file " << fileName << " was cut short; its tables come from " << backupFile
+                       << "\r\n";
+        saveLocal(localFileName_);
+    } else if (storedChecksum_ != localChecksum()) {
         resetLocal();
         saveLocal(localFileName_);
         setStatus("CHEATER!!!");
+    } else if (whole) {
+        keepBackup(false);
+    }
+}
+
+bool HiScoreSync::restoreFromBackup() {
+    if (!FileSystem::instance().keepsInPlayerFolder(backupFile)) {
+        return false;
+    }
+    Tables before = tables();
+    resetLocal();
+    storedChecksum_.clear();
+    clientGuid_.clear();
+    readTarget_ = Target::local;
+    if (readFile(backupFile, Source::localFile) && storedChecksum_ == localChecksum()) {
+        // An identity the server gave after the copy was made is still the player's.
+        if (clientGuid_.empty()) {
+            clientGuid_ = before.clientGuid;
+        }
+        return true;
+    }
+    restore(std::move(before));
+    return false;
+}
+
+void HiScoreSync::keepBackup(bool mayCreate) {
+    FileSystem& files = FileSystem::instance();
+    const bool exists = files.contains(backupFile);
+    if (!files.keepsInPlayerFolder(backupFile) || (!mayCreate && !exists)) {
+        return;
+    }
+    const auto document = [&](XmlWriter& writer) { writeLocalDocument(writer, local_, clientGuid_); };
+    std::string expected;
+    saveTo(std::make_unique<MemoryStream>(expected), document);
+    const std::string kept = exists ? readAtMost(files.open(backupFile, "read"), expected.size() + 1) : "";
+    if (kept != expected) {
+        saveTo(files.open(backupFile, "write"), document);
     }
 }
 
@@ -286,10 +343,11 @@ void HiScoreSync::loadGlobal(const std::string& fileName) {
     renumberGlobal();
 }
 
-void HiScoreSync::readFile(const std::string& fileName, Source source) {
+bool HiScoreSync::readFile(const std::string& fileName, Source source) {
+    rootClosed_ = false;
     auto stream = FileSystem::instance().open(fileName, "read");
     if (!stream) {
-        return;
+        return false;
     }
     source_ = source;
     reading_ = stream.get();
@@ -297,13 +355,16 @@ void HiScoreSync::readFile(const std::string& fileName, Source source) {
     reader.readElement(*this);
     reading_ = nullptr;
     stream->close();
+    return rootClosed_;
 }
 
 bool HiScoreSync::saveLocal(const std::string& fileName) {
     const bool saved = saveTo(FileSystem::instance().open(fileName, "write"),
                               [&](XmlWriter& writer) { writeLocalDocument(writer, local_, clientGuid_); });
-    if (!saved) {
-        setStatus("CANT SAVE HISCORES.");
+    reportSaved(saved);
+    // Only once the tables are whole on the disk: the copy must hold tables saved well.
+    if (saved) {
+        keepBackup(true);
     }
     return saved;
 }
@@ -311,10 +372,17 @@ bool HiScoreSync::saveLocal(const std::string& fileName) {
 bool HiScoreSync::saveGlobal(const std::string& fileName) {
     const bool saved = saveTo(FileSystem::instance().open(fileName, "write"),
                               [&](XmlWriter& writer) { writeGlobalDocument(writer, global_); });
-    if (!saved) {
-        setStatus("CANT SAVE HISCORES.");
-    }
+    reportSaved(saved);
     return saved;
+}
+
+void HiScoreSync::reportSaved(bool saved) {
+    static constexpr const char* complaint = "CANT SAVE HISCORES.";
+    if (!saved) {
+        setStatus(complaint);
+    } else if (status() == complaint) {
+        setStatus("");
+    }
 }
 
 std::string HiScoreSync::requestText() const {

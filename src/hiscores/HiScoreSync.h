@@ -24,6 +24,8 @@ class HiScoreSync : public Serializable, private Thread {
 public:
     static constexpr const char* localFile = "hiscore.xml";
     static constexpr const char* globalFile = "hiscore_global.xml";
+    // The last local tables saved well, kept beside them in the player's folder.
+    static constexpr const char* backupFile = "hiscore_backup.xml";
 
     HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server,
                 std::string requestPath = hiscoreprotocol::requestPath,
@@ -64,12 +66,17 @@ public:
     std::string localChecksum() const;
 
     // Loading never rewrites the file it reads, but a local file whose checksum fails is
-    // replaced by blank tables and the status reads "CHEATER!!!". Each file fills its own kind of
-    // table only: the global file cannot touch the local tables or the identity.
+    // replaced by blank tables and the status reads "CHEATER!!!". A local file cut short (its
+    // root never closes: a save killed or out of disk while rewriting it in place) takes the
+    // tables of the player's copy instead, when that copy is whole and passes its checksum, and
+    // is saved whole again. Each file fills its own kind of table only: the global file cannot
+    // touch the local tables or the identity.
     void loadLocal(const std::string& fileName);
     void loadGlobal(const std::string& fileName);
     // Rewrites an existing file only. A save that fails is logged and the status reads
-    // "CANT SAVE HISCORES."; false then.
+    // "CANT SAVE HISCORES."; false then. A save that succeeds clears that complaint, and a good
+    // save of the local tables is copied to "hiscore_backup.xml" when the player's folder keeps
+    // one.
     bool saveLocal(const std::string& fileName);
     bool saveGlobal(const std::string& fileName);
 
@@ -114,7 +121,15 @@ private:
     void run() override;
     // Publishes the result of the post: the answer text, the status line, the completion flag.
     void finishExchange(HttpAnswer answer);
-    void readFile(const std::string& fileName, Source source);
+    // Whether the file opened and its root element closed.
+    bool readFile(const std::string& fileName, Source source);
+    // Takes the tables of the player's copy when it is whole and passes its checksum; otherwise
+    // leaves everything as it was.
+    bool restoreFromBackup();
+    // Makes the player's copy hold the tables as saved, unless it does already; a copy that
+    // does not exist is made only when mayCreate.
+    void keepBackup(bool mayCreate);
+    void reportSaved(bool saved);
     bool accepts(const std::string& element) const;
     void readRecord(XmlReader& reader);
     void readRegistration(XmlReader& reader);
@@ -151,6 +166,8 @@ private:
     // While an answer is read: its root element, and whether the root ended.
     std::string answerRoot_;
     bool answerEnded_ = false;
+    // Whether the root element of the file being read has closed.
+    bool rootClosed_ = false;
     // Files the answer read so far will save once it is known to be whole.
     bool localChanged_ = false;
     bool globalChanged_ = false;

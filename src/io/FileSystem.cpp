@@ -36,6 +36,12 @@ void FileSystem::keepInPlayerFolder(const std::string& folder, const std::vector
     }
 }
 
+void FileSystem::removeLeftoverTemporaries() {
+    for (const auto& [name, folder] : playerFolders_) {
+        FileWriter::removeLeftovers((std::filesystem::path(folder) / name).generic_string());
+    }
+}
+
 const std::string* FileSystem::playerFolderOf(std::string_view name) const {
     const auto found = playerFolders_.find(name);
     return found == playerFolders_.end() ? nullptr : &found->second;

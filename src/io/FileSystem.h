@@ -25,11 +25,16 @@ public:
     void addSearchDirectory(std::string prefix);
     // Files of these names are the player's, kept in the folder.
     void keepInPlayerFolder(const std::string& folder, const std::vector<std::string>& names);
+    // Removes what saves of the player's files left behind when they were cut off; for the start,
+    // before anything is saved.
+    void removeLeftoverTemporaries();
     // The first stream that opens, or none. The caller owns it.
     std::unique_ptr<Stream> open(std::string_view name, std::string_view mode);
     // Whether the player's folder of the name or some search folder holds a file of that name;
     // logs nothing.
     bool contains(std::string_view name) const;
+    // Whether files of the name are the player's, kept in a player folder.
+    bool keepsInPlayerFolder(std::string_view name) const { return playerFolderOf(name) != nullptr; }
     // Removes the player's file of that name; nothing for a name kept in no player folder.
     void remove(std::string_view name);
     // The file opener for one full path; logs "Cant open file <path>" when it gives nothing.

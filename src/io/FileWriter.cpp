@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t suffixDigits = 16;
+constexpr std::string_view temporaryEnd = ".tmp";
+
 // Names that another save, another process or a stale leftover will not hold.
 std::string uniqueSuffix() {
     static const std::uint64_t salt = (std::uint64_t{std::random_device()()} << 32) | std::random_device()();
@@ -22,10 +25,21 @@ std::string uniqueSuffix() {
     const std::uint64_t value = salt ^ (++counter * 0x9e3779b97f4a7c15ULL);
     static constexpr char digits[] = "0123456789abcdef";
     std::string text;
-    for (int shift = 60; shift >= 0; shift -= 4) {
+    for (int shift = static_cast<int>(4 * (suffixDigits - 1)); shift >= 0; shift -= 4) {
         text += digits[(value >> shift) & 0xf];
     }
     return text;
+}
+
+// "<file name>.<suffix>.tmp", the suffix as uniqueSuffix() makes it.
+bool isTemporaryOf(const std::string& fileName, const std::string& candidate) {
+    if (candidate.size() != fileName.size() + 1 + suffixDigits + temporaryEnd.size() ||
+        !candidate.starts_with(fileName + ".") || !candidate.ends_with(temporaryEnd)) {
+        return false;
+    }
+    const std::string_view suffix = std::string_view(candidate).substr(fileName.size() + 1, suffixDigits);
+    return std::all_of(suffix.begin(), suffix.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 } // namespace
@@ -37,6 +51,18 @@ FileWriter::FileWriter(const std::string& path, std::string_view mode, Access ac
 
 FileWriter::~FileWriter() {
     close();
+}
+
+void FileWriter::removeLeftovers(const std::string& path) {
+    const fs::path target = OpenFileRegistry::keyFor(path);
+    const std::string fileName = target.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (isTemporaryOf(fileName, entry->path().filename().string()) && entry->is_regular_file(error)) {
+            fs::remove(entry->path(), error);
+        }
+    }
 }
 
 Stream& FileWriter::put(char c) {

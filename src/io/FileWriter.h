@@ -24,6 +24,9 @@ public:
 
     // On failure the writer is closed (the file system's opener reports the failure).
     FileWriter(const std::string& path, std::string_view mode, Access access = Access::asBefore);
+    // Removes the temporary files that saves of the file at path left behind when they were cut
+    // off (a kill, a power cut): those beside it named as this writer names them, no other.
+    static void removeLeftovers(const std::string& path);
     ~FileWriter() override;
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;

@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -148,5 +149,36 @@ TEST_F(PlayerFiles, EachPlayerKeepsHisOwnFilesAcrossANewInstall) {
         const HiScoreSync& tables = HiScoreSync::loadTables(*bob.headless().http, *bob.headless().clock);
         EXPECT_EQ(tables.localTable().entries(0).front()->score, 0);
         EXPECT_EQ(tables.clientGuid(), "");
+    }
+}
+
+// A kill or a power cut during a save leaves the temporary file it was writing. The next start
+// removes those of the game's own files, and nothing else.
+TEST_F(PlayerFiles, TheNextStartRemovesTheGamesLeftoverTemporaryFiles) {
+    const fs::path home = root_ / "home/ann";
+    const fs::path hiscores = home / ".local/share/gridbloom";
+    const fs::path settings = home / ".config/gridbloom";
+    fs::create_directories(hiscores);
+    fs::create_directories(settings);
+    const std::vector<fs::path> leftovers = {hiscores / "hiscore.xml.0123456789abcdef.tmp",
+                                             hiscores / "savedlevel_easy.xml.00000000000000ff.tmp",
+                                             settings / "Preferences.xml.fedcba9876543210.tmp"};
+    const std::vector<fs::path> others = {
+        hiscores / "hiscore.xml.tmp", hiscores / "notes.xml.0123456789abcdef.tmp",
+        hiscores / "hiscore.xml.0123456789abcdeg.tmp", hiscores / "hiscore.xml.0123456789abcdef.tmp.kept",
+        settings / "hiscore.xml.0123456789abcdef.tmp"};
+    for (const fs::path& file : leftovers) {
+        std::ofstream(file) << "<HiScore";
+    }
+    for (const fs::path& file : others) {
+        std::ofstream(file) << "mine";
+    }
+    GameDriver driver(player("ann"));
+    reachMenu(driver);
+    for (const fs::path& file : leftovers) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    for (const fs::path& file : others) {
+        EXPECT_TRUE(fs::exists(file)) << file;
     }
 }

@@ -1,8 +1,13 @@
 #include "game/SavedLevel.h"
+#include "Fixtures.h"
 #include "game/EngineBlossom.h"
 #include "game/EngineFixture.h"
 #include "screens/MenuState.h"
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <regex>
 #include <vector>
 
 namespace {
@@ -23,13 +28,32 @@ protected:
         std::vector<Cell> all;
         for (std::int32_t row = 0; row < Board::size; ++row) {
             for (std::int32_t column = 0; column < Board::size; ++column) {
+                // An empty cell is only empty, whatever tile it held before.
                 const Tile& tile = board().tile(column, row);
-                all.push_back({tile.kind(), tile.orientation(), tile.solutionOrientation(), tile.locked()});
+                all.push_back(
+                    tile.kind() == TileKind::none
+                        ? Cell{TileKind::none, 0, 0, false}
+                        : Cell{tile.kind(), tile.orientation(), tile.solutionOrientation(), tile.locked()});
             }
         }
         return all;
     }
     void leave() { game().setState(std::make_unique<MenuState>(game())); }
+    // Leaves for the menu and waits there until the message line is empty again.
+    void leaveAndWait() {
+        leave();
+        update(2 * GameApp::messageSeconds);
+    }
+    std::string shownMessage() { return game().messageShown() ? game().message() : ""; }
+    // The cells a saved file lists, with the board's source: what the level is, apart from play.
+    static std::string tilesOf(const std::string& file) {
+        static const std::regex layout(R"(source="[^"]*"|at="[^"]*" kind="[^"]*"|solution="[^"]*")");
+        std::string tiles;
+        for (std::sregex_iterator at(file.begin(), file.end(), layout), end; at != end; ++at) {
+            tiles += at->str() + " ";
+        }
+        return tiles;
+    }
 
     // Turns the first few tiles that need turning, one click each, and plays some seconds.
     void playSome(int tiles, float seconds) {
@@ -149,11 +173,170 @@ TEST_F(SavedLevelTest, AnEditedOrDamagedSaveStartsANewLevel) {
         writeFile(file, text);
         startGame(Mode::Easy);
         EXPECT_EQ(board().rotationsMade(), 0) << text.substr(0, 80);
-        EXPECT_NE(game().message(), "LEVEL CONTINUED");
+        EXPECT_EQ(shownMessage(), "SAVED LEVEL COULD NOT BE READ");
         EXPECT_FALSE(std::filesystem::exists(folder_ / file));
-        game().setState(std::make_unique<MenuState>(game()));
+        leaveAndWait();
         std::filesystem::remove(folder_ / file);
     }
     EXPECT_NE(readFile("gamelog.log").find("Error:Saved level savedlevel_easy.xml is damaged or was edited"),
               std::string::npos);
+}
+
+// Three files the previous release wrote. The accepted one continues as it was left. The two
+// that release refused hold a checksum over cells they do not list: cells left empty by an
+// earlier level or generation attempt, which still carried that tile's turn. Nothing in the
+// files tells those values, so they stay refused, and the player is told so on the board.
+TEST_F(SavedLevelTest, FilesOfThePreviousReleaseContinueOrAreRefusedOnTheBoard) {
+    struct Case {
+        const char* fixture;
+        bool continues;
+    };
+    for (const Case& test :
+         {Case{"savedlevel-linux-accepted.xml", true}, Case{"savedlevel-linux-rejected.xml", false},
+          Case{"savedlevel-windows-rejected.xml", false}}) {
+        SCOPED_TRACE(test.fixture);
+        const std::string saved(fixtures.at(test.fixture));
+        writeFile(file, saved);
+        startGame(Mode::Easy);
+        if (test.continues) {
+            EXPECT_EQ(shownMessage(), "LEVEL CONTINUED");
+            EXPECT_EQ(board().rotationsMade(), 3);
+            EXPECT_EQ(board().elapsed(), 0x1.fabc6p+4f);
+            EXPECT_EQ(board().tileCount(), 25);
+            leaveAndWait();
+            EXPECT_EQ(tilesOf(readFile(file)), tilesOf(saved)) << "kept again as it was read";
+        } else {
+            EXPECT_EQ(shownMessage(), "SAVED LEVEL COULD NOT BE READ");
+            EXPECT_EQ(board().rotationsMade(), 0);
+            EXPECT_FALSE(std::filesystem::exists(folder_ / file));
+            leaveAndWait();
+        }
+        std::filesystem::remove(folder_ / file);
+    }
+}
+
+// The level of savedlevel-windows-rejected.xml is the first one the game builds when started at
+// that second (the generator is seeded with the time): it took three attempts, whose tiles were
+// left behind in cells of the level that came of the third. Left right after it started, it
+// continues.
+TEST_F(SavedLevelTest, ALevelLeftRightAfterItsStartContinues) {
+    headless_.clock->setSecondsNow(1799088885);
+    startGame(Mode::Easy);
+    const std::vector<Cell> before = cells();
+    leave();
+    ASSERT_TRUE(std::filesystem::exists(folder_ / file));
+    EXPECT_EQ(tilesOf(readFile(file)), tilesOf(std::string(fixtures.at("savedlevel-windows-rejected.xml"))));
+    startGame(Mode::Easy);
+    EXPECT_EQ(shownMessage(), "LEVEL CONTINUED");
+    EXPECT_EQ(cells(), before);
+}
+
+// Counters forged and the checksum made anew, as the game itself would: a board that was never
+// played this way cannot score. The minimal turns and the time budget follow from the tiles;
+// the time played must be a time a level can take.
+TEST_F(SavedLevelTest, ForgedCountersWithAFreshChecksumAreRefused) {
+    startGame(Mode::Easy);
+    playSome(3, 5.0f);
+    const std::int32_t tiles = board().tileCount();
+    leave();
+    const std::optional<SavedLevel> genuine = SavedLevel::load(Mode::Easy);
+    ASSERT_TRUE(genuine);
+    // A tile that every scramble needs turning back: not a cross, not a straight.
+    std::size_t turning = 0;
+    while (turning < genuine->grid.size() &&
+           (genuine->grid[turning].kind == TileKind::none || genuine->grid[turning].kind == TileKind::cross ||
+            genuine->grid[turning].kind == TileKind::straight)) {
+        ++turning;
+    }
+    ASSERT_LT(turning, genuine->grid.size());
+    // The tile's start so many quarters ahead of its solution.
+    const auto startAt = [&](SavedLevel& level, std::size_t cell, std::int32_t quarters) {
+        level.grid[cell].start = (level.grid[cell].solution + quarters) % 4;
+    };
+    const auto forgetStarts = [](SavedLevel& level) {
+        for (SavedLevel::Cell& cell : level.grid) {
+            cell.start.reset();
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SavedLevel&)> forge;
+        bool continues;
+    };
+    const std::vector<Case> cases = {
+        {"as saved", [](SavedLevel&) {}, true},
+        {"a budget of two billion", [](SavedLevel& level) { level.timeBudget = 2'000'000'000; }, false},
+        {"a budget one above the tiles'", [&](SavedLevel& level) { level.timeBudget = 250 * tiles + 1; },
+         false},
+        {"more minimal turns", [](SavedLevel& level) { level.minimalRotations += 1; }, false},
+        {"minimal turns of a million", [](SavedLevel& level) { level.minimalRotations = 1'000'000; }, false},
+        {"no time at all", [](SavedLevel& level) { level.elapsed = std::numeric_limits<float>::quiet_NaN(); },
+         false},
+        {"endless time", [](SavedLevel& level) { level.elapsed = std::numeric_limits<float>::infinity(); },
+         false},
+        {"more than ten million seconds", [](SavedLevel& level) { level.elapsed = 1.0e7f * 1.0001f; }, false},
+        {"ten million seconds", [](SavedLevel& level) { level.elapsed = 1.0e7f; }, true},
+        {"a tile started three quarters from its solution",
+         [&](SavedLevel& level) { startAt(level, turning, 3); }, false},
+        {"a tile started elsewhere in the scramble's reach",
+         [&](SavedLevel& level) {
+             const SavedLevel::Cell& cell = level.grid[turning];
+             startAt(level, turning, ((*cell.start - cell.solution + 4) % 4 + 1) % 3);
+         },
+         false},
+        {"one tile without its start", [&](SavedLevel& level) { level.grid[turning].start.reset(); }, false},
+        // Files of the previous release say nothing of where the tiles started.
+        {"no starts", [&](SavedLevel& level) { forgetStarts(level); }, true},
+        {"no starts and more turns than the scramble makes",
+         [&](SavedLevel& level) {
+             forgetStarts(level);
+             level.minimalRotations = 2 * tiles + 1;
+         },
+         false},
+        {"no starts and a budget one above the tiles'",
+         [&](SavedLevel& level) {
+             forgetStarts(level);
+             level.timeBudget = 250 * tiles + 1;
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        SavedLevel forged = *genuine;
+        test.forge(forged);
+        ASSERT_TRUE(forged.save());
+        startGame(Mode::Easy);
+        EXPECT_EQ(shownMessage(), test.continues ? "LEVEL CONTINUED" : "SAVED LEVEL COULD NOT BE READ");
+        EXPECT_EQ(board().rotationsMade(), test.continues ? genuine->rotationsMade : 0);
+        leaveAndWait();
+        std::filesystem::remove(folder_ / file);
+    }
+}
+
+// Levels left by the game itself, one built for Linux, one for Windows, each with turns and locks:
+// both continue on either build, and are kept again byte for byte as they were written.
+TEST_F(SavedLevelTest, ALevelKeptByEitherBuildContinuesOnThisOne) {
+    struct Case {
+        const char* fixture;
+        std::int32_t rotations;
+        std::int32_t tiles;
+    };
+    for (const Case& test :
+         {Case{"savedlevel-linux-written.xml", 8, 23}, Case{"savedlevel-windows-written.xml", 3, 19}}) {
+        SCOPED_TRACE(test.fixture);
+        const std::string written(fixtures.at(test.fixture));
+        writeFile(file, written);
+        startGame(Mode::Easy);
+        EXPECT_EQ(shownMessage(), "LEVEL CONTINUED");
+        EXPECT_EQ(board().rotationsMade(), test.rotations);
+        EXPECT_EQ(board().tileCount(), test.tiles);
+        int locked = 0;
+        for (const Cell& cell : cells()) {
+            locked += cell.locked ? 1 : 0;
+        }
+        EXPECT_EQ(locked, 2);
+        leaveAndWait();
+        EXPECT_EQ(readFile(file), written);
+        std::filesystem::remove(folder_ / file);
+    }
 }

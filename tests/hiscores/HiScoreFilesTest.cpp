@@ -171,6 +171,25 @@ TEST_F(HiScoreFilesTest, ASaveThatFailsIsLoggedAndShown) {
     EXPECT_EQ(occurrences(log(), "Error:Cant open file ./config/hiscore.xml"), 1);
 }
 
+// The complaint about a failed save stands until a save succeeds; other news stays.
+TEST_F(HiScoreFilesTest, AGoodSaveClearsTheComplaintOfAFailedOne) {
+    for (const char* file : {"hiscore.xml", "hiscore_global.xml"}) {
+        SCOPED_TRACE(file);
+        const auto save = [&] {
+            return std::string(file) == "hiscore.xml" ? sync().saveLocal(file) : sync().saveGlobal(file);
+        };
+        std::filesystem::remove(std::string("config/") + file);
+        EXPECT_FALSE(save());
+        EXPECT_EQ(sync().status(), "CANT SAVE HISCORES.");
+        writeFile(std::string("config/") + file, "");
+        EXPECT_TRUE(save());
+        EXPECT_EQ(sync().status(), "");
+        sync().setStatus("SYNCHRONIZATION COMPLETE.");
+        EXPECT_TRUE(save());
+        EXPECT_EQ(sync().status(), "SYNCHRONIZATION COMPLETE.");
+    }
+}
+
 TEST_F(HiScoreFilesTest, TheGlobalFileFillsTheGlobalTablesOnly) {
     std::vector<std::unique_ptr<HiScoreRecord>> mine;
     mine.push_back(record(300, 0, "mine"));

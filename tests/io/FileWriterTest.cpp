@@ -1,11 +1,9 @@
 #include "io/FileWriter.h"
 #include "IoFolderTest.h"
 #include "io/FileSystem.h"
+#include "support/FolderLock.h"
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -51,47 +49,6 @@ void putMany(Stream& stream, const std::string& text) {
         stream.put(c);
     }
 }
-
-// Makes a folder refuse new files while its files stay writable: by its permissions, or for root,
-// whom permissions do not stop, by the file system's immutable flag.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder) : folder_(folder) {
-        if (geteuid() != 0) {
-            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-        } else {
-            setImmutable(true);
-        }
-        std::FILE* probe = std::fopen((folder + "/probe").c_str(), "wb");
-        locked_ = probe == nullptr;
-        if (probe != nullptr) {
-            std::fclose(probe);
-            fs::remove(folder + "/probe");
-        }
-    }
-    ~FolderLock() {
-        setImmutable(false);
-        fs::permissions(folder_, fs::perms::owner_all);
-    }
-    bool locked() const { return locked_; }
-
-private:
-    void setImmutable(bool on) const {
-        const int descriptor = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (descriptor < 0) {
-            return;
-        }
-        int flags = 0;
-        if (ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
-        }
-        ::close(descriptor);
-    }
-
-    std::string folder_;
-    bool locked_ = false;
-};
 
 bool anyTemporaryFile() {
     for (const auto& entry : fs::directory_iterator(".")) {
