@@ -39,6 +39,11 @@ std::size_t RequestReader::room() const {
     return limit > received_ ? limit - received_ : 0;
 }
 
+bool RequestReader::overLimits() const {
+    return parser_.is_header_done() &&
+           (headerBytes_ > settings_.maxHeaderBytes || parsed_ - headerBytes_ > settings_.maxRequestBytes);
+}
+
 RequestReader::Progress RequestReader::parse() {
     boost::beast::error_code error;
     while (buffer_.size() > 0 && !parser_.is_done()) {
@@ -54,6 +59,9 @@ RequestReader::Progress RequestReader::parse() {
         parsed_ += used;
         if (headerBytes_ == 0 && parser_.is_header_done()) {
             headerBytes_ = parsed_;
+        }
+        if (overLimits()) {
+            return Progress::tooLarge;
         }
         // Nothing more to take from what is there: the rest is still on its way.
         if (error == http::error::need_more || (!error && used == 0)) {

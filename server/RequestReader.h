@@ -46,6 +46,10 @@ private:
     // Feeds the parser what has arrived.
     Progress parse();
     std::size_t room() const;
+    // Whether what the parser took is over the limits. The parser holds the start line and the
+    // fields each to the header limit, and only the body's own bytes to the request limit: when
+    // one read brings the header and more, it would take a request that is over them.
+    bool overLimits() const;
 
     const HttpSettings& settings_;
     boost::beast::http::request_parser<boost::beast::http::string_body> parser_;
