@@ -1,35 +1,40 @@
-// The hiscore server's whole request path from raw bytes: Beast's request parser under the
-// server's own limits, the multipart form, the request document and the exchange with an SQLite
-// store, handed on as the server's connection does. The input is a series of connections, one
-// request each: the bytes a request leaves are the next connection's, until one is refused. A run
-// of 32 "@" stands for the identity the last answer handed out, so an input can be a client that
-// comes back. The store is one file for the whole run, emptied before each input, so that a find
+// The hiscore server's whole request path from raw bytes: the server's own request reader under
+// its limits, fed in pieces as a socket hands them, its routing, the multipart form, the request
+// document and the exchange with an SQLite store, as the server's connection does it without the
+// socket. The input is a series of connections, one request each: the bytes a request leaves are
+// the next connection's, until one is refused or the bytes end mid-request. A run of 32 "@"
+// stands for the identity the last answer handed out, so an input can be a client that comes
+// back. The store is one file for the whole run, emptied before each input, so that a find
 // reproduces from its input alone.
 //
-// After every request the database must be intact, no client may hold more than a table's
-// entries in one mode, the place counts must agree with the entries, and the answer must tell
-// the store's truth: the registered records at their places, the top lists as the store ranks
-// them. A refused request, and one the service never sees, changes nothing.
+// However the pieces fall, the reader must make the same of the bytes (the same request, or a
+// refusal) and take no more of them than the limits allow. After every request the database must
+// be intact, no client may hold more than a table's entries in one mode, the place counts must
+// agree with the entries, and the answer must tell the store's truth: the registered records at
+// their places, the top lists as the store ranks them. A refused request, and one the service
+// never sees, changes nothing.
 #include "FuzzCheck.h"
 #include "HiScoreStore.h"
 #include "HttpSettings.h"
-#include "MultipartForm.h"
-#include "RequestLog.h"
+#include "RequestReader.h"
+#include "RequestRouter.h"
 #include "ServerOptions.h"
 #include "SyncService.h"
-#include "hiscores/HiScoreProtocol.h"
 #include "hiscores/HiScoreRecord.h"
 #include "io/XmlReader.h"
 #include "support/ScratchFolder.h"
+#include <algorithm>
+#include <array>
 #include <boost/asio/buffer.hpp>
-#include <boost/beast/http/error.hpp>
-#include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -38,8 +43,7 @@
 
 namespace {
 
-namespace http = boost::beast::http;
-using Request = http::request<http::string_body>;
+using Request = RequestReader::Request;
 
 constexpr std::size_t maxConnections = 4;
 constexpr std::string_view identityMark = "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@";
@@ -124,11 +128,18 @@ struct Fixture {
     std::string path = (folder.path() / "store.sqlite").string();
     std::unique_ptr<HiScoreStore> store = HiScoreStore::open(path, 2);
     Database database{path};
-    // The server's defaults, from an empty command line.
+    // The server's defaults, but that a page of any origin may exchange, so that preflights are
+    // served too, and limits that inputs of a few KiB reach: the game's own requests (a header of
+    // about 300 bytes, 3.5 KiB after it) still fit.
     ServerOptions options = [] {
         char name[] = "gridbloom-hiscored";
-        char* argv[] = {name, nullptr};
-        return ServerOptions::parse(1, argv);
+        char allow[] = "--allow-origin=*";
+        char* argv[] = {name, allow, nullptr};
+        ServerOptions parsed = ServerOptions::parse(2, argv);
+        fuzzCheck(parsed.error.empty());
+        parsed.http.maxHeaderBytes = 512;
+        parsed.http.maxRequestBytes = 4096;
+        return parsed;
     }();
 };
 
@@ -262,51 +273,102 @@ std::string checkAnswer(const std::string& text, const Database::Rows& before) {
     return answer.client;
 }
 
-// Reads one request from the front of the bytes, as the server's connection reads with its
-// limits, and takes off what it used. None when the server answers with an error or closes.
-std::optional<Request> readRequest(std::string_view& bytes, const HttpSettings& settings) {
-    http::request_parser<http::string_body> parser;
-    parser.body_limit(settings.maxRequestBytes);
-    parser.header_limit(static_cast<std::uint32_t>(settings.maxHeaderBytes));
-    parser.eager(true);
-    boost::beast::error_code error;
-    for (;;) {
-        const std::size_t used =
-            bytes.empty() ? 0 : parser.put(boost::asio::buffer(bytes.data(), bytes.size()), error);
-        bytes.remove_prefix(used);
-        if (parser.is_done()) {
-            return parser.release();
-        }
-        if (error && error != http::error::need_more) {
-            return std::nullopt;
-        }
-        // Beast's read gives the parser what is there again until it asks for more: a parser
-        // that takes nothing and asks for nothing would hold the server's thread for ever.
-        fuzzCheck(bytes.empty() || used > 0 || error == http::error::need_more);
-        if (bytes.empty() || used == 0) {
-            // Nothing more is coming: the connection's end, as Beast's read takes it.
-            if (!parser.got_some()) {
-                return std::nullopt;
-            }
-            parser.put_eof(error);
-            return error || !parser.is_done() ? std::nullopt : std::optional<Request>(parser.release());
-        }
+// The sizes of the pieces a socket hands the server, drawn from the input so that a find
+// reproduces: a few bytes, a few dozen, a few KiB, or all that a read may take.
+class Pieces {
+public:
+    explicit Pieces(std::string_view input)
+        : random_(static_cast<std::uint32_t>(std::hash<std::string_view>{}(input))) {}
+
+    std::size_t next() {
+        constexpr std::array<std::uint32_t, 3> most = {4, 64, 4096};
+        const std::uint32_t kind = random_() % (most.size() + 1);
+        return kind == most.size() ? std::numeric_limits<std::size_t>::max() : 1 + random_() % most[kind];
     }
+
+private:
+    std::minstd_rand random_;
+};
+
+// One request read from the front of the bytes by the server's own reader, as its connection
+// reads from a socket that delivers the bytes in the given pieces (none: each read takes all it
+// may); the end of the bytes is the client's end of the connection.
+struct Reading {
+    RequestReader::Progress progress = RequestReader::Progress::needMore;
+    // The bytes the reader took from the socket, and those of them a complete request used.
+    std::size_t received = 0;
+    std::size_t used = 0;
+};
+
+Reading read(RequestReader& reader, std::string_view bytes, Pieces* pieces) {
+    Reading reading;
+    while (reading.progress == RequestReader::Progress::needMore) {
+        const boost::asio::mutable_buffer space = reader.space();
+        // A reader that asks for nothing more and refuses nothing would hold the connection
+        // until its deadline.
+        fuzzCheck(space.size() > 0);
+        if (reading.received == bytes.size()) {
+            reading.progress = reader.ended();
+            break;
+        }
+        const std::size_t size =
+            std::min({space.size(), bytes.size() - reading.received,
+                      pieces ? pieces->next() : std::numeric_limits<std::size_t>::max()});
+        std::memcpy(space.data(), bytes.data() + reading.received, size);
+        reading.received += size;
+        reading.progress = reader.received(size);
+    }
+    reading.used = reading.received - reader.unread();
+    return reading;
 }
 
-// What the server's connection hands the service for a request; none for a request that is not
-// an exchange (a preflight, another path or method), which the service never sees.
-std::optional<SyncService::Outcome> serve(const Request& request, SyncService& service) {
-    if (request.method() != http::verb::post ||
-        RequestLog::decodedPath(request.target()) != hiscoreprotocol::requestPath) {
+// All the reader made of a whole request.
+std::string described(const Request& request) {
+    std::string text = std::string(request.method_string()) + " " + std::string(request.target()) + " " +
+                       std::to_string(request.version()) + "\n";
+    for (const auto& field : request) {
+        text += std::string(field.name_string()) + ": " + std::string(field.value()) + "\n";
+    }
+    return text + "\n" + request.body();
+}
+
+bool refused(RequestReader::Progress progress) {
+    return progress == RequestReader::Progress::tooLarge || progress == RequestReader::Progress::malformed;
+}
+
+// Reads a request in pieces and again in reads as large as they may be: however the socket cuts
+// the bytes, the reader makes the same of them, and takes no more than the limits allow. A
+// request both malformed and over a limit may be refused for either, by which the parser meets
+// first: it looks for the header's end before its fields when the header comes in pieces.
+std::optional<Request> readRequest(std::string_view& bytes, const HttpSettings& settings, Pieces& pieces) {
+    RequestReader inPieces(settings);
+    RequestReader whole(settings);
+    const Reading cut = read(inPieces, bytes, &pieces);
+    const Reading uncut = read(whole, bytes, nullptr);
+    fuzzCheck(cut.progress == uncut.progress || (refused(cut.progress) && refused(uncut.progress)));
+    fuzzCheck(cut.received <= settings.maxHeaderBytes + settings.maxRequestBytes &&
+              uncut.received <= settings.maxHeaderBytes + settings.maxRequestBytes);
+    if (cut.progress != RequestReader::Progress::complete) {
         return std::nullopt;
     }
-    const MultipartForm form(request[http::field::content_type], request.body());
-    const auto text = form.field("text");
-    if (!text) {
-        return SyncService::refusal("NO DATA");
+    fuzzCheck(cut.used == uncut.used && described(inPieces.request()) == described(whole.request()));
+    fuzzCheck(inPieces.request().body().size() <= settings.maxRequestBytes);
+    bytes.remove_prefix(cut.used);
+    return inPieces.request();
+}
+
+// What the server hands the service for a whole request, as its connection routes it; none for a
+// request that is not an exchange (a preflight, another path or method), which it never sees.
+std::optional<SyncService::Outcome> serve(const Request& request, const HttpSettings& settings,
+                                          SyncService& service) {
+    RequestRouter::Decision decision = RequestRouter::route(request, settings);
+    if (decision.route == RequestRouter::Route::exchange) {
+        return service.handle(decision.text, clientAddress);
     }
-    return service.handle(*text, clientAddress);
+    if (decision.route == RequestRouter::Route::refused) {
+        return std::move(decision.refusal);
+    }
+    return std::nullopt;
 }
 
 void replaceMarks(std::string& bytes, const std::string& identity) {
@@ -325,10 +387,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SyncService service(*made.store, made.options.newClientsPerHour);
     std::string input(reinterpret_cast<const char*>(data), size);
     std::string_view rest = input;
+    Pieces pieces(input);
     for (std::size_t connection = 0; connection < maxConnections && !rest.empty(); ++connection) {
         const Database::Rows before = storeState();
-        const std::optional<Request> request = readRequest(rest, made.options.http);
-        const std::optional<SyncService::Outcome> outcome = request ? serve(*request, service) : std::nullopt;
+        const std::optional<Request> request = readRequest(rest, made.options.http, pieces);
+        const std::optional<SyncService::Outcome> outcome =
+            request ? serve(*request, made.options.http, service) : std::nullopt;
         checkStore();
         if (!outcome) {
             fuzzCheck(storeState() == before);

@@ -1,37 +1,24 @@
 #include "HttpConnection.h"
 #include "ClientAddress.h"
-#include "MultipartForm.h"
 #include "RequestLog.h"
+#include "RequestRouter.h"
 #include "SyncService.h"
-#include "hiscores/HiScoreProtocol.h"
-#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/write.hpp>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 namespace http = boost::beast::http;
-
-namespace {
-
-constexpr const char* syncPath = hiscoreprotocol::requestPath;
-// The most read from the socket at a time.
-constexpr std::size_t readSize = 16384;
-
-} // namespace
 
 HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& peer,
                                std::unique_ptr<ConnectionLimiter::Ticket> ticket,
                                const HttpSettings& settings, SyncService& service,
                                boost::asio::thread_pool& workers, RequestLog& log)
     : socket_(std::move(socket)), peer_(peer), ticket_(std::move(ticket)), settings_(settings),
-      service_(service), workers_(workers), log_(log), deadline_(socket_.get_executor()) {}
+      service_(service), workers_(workers), log_(log), deadline_(socket_.get_executor()), reader_(settings_) {
+}
 
 void HttpConnection::start() {
-    parser_.emplace();
-    parser_->body_limit(settings_.maxRequestBytes);
-    parser_->header_limit(static_cast<std::uint32_t>(settings_.maxHeaderBytes));
     deadline_.expires_after(settings_.requestTimeout);
     deadline_.async_wait([self = shared_from_this()](boost::system::error_code error) {
         if (!error && !self->closed_) {
@@ -42,19 +29,8 @@ void HttpConnection::start() {
     readSome();
 }
 
-std::size_t HttpConnection::room() const {
-    const std::size_t header = parser_->is_header_done() ? headerBytes_ : settings_.maxHeaderBytes;
-    const std::size_t limit = header + settings_.maxRequestBytes;
-    return limit > received_ ? limit - received_ : 0;
-}
-
 void HttpConnection::readSome() {
-    const std::size_t allowed = std::min(room(), readSize);
-    if (allowed == 0) {
-        answer(http::status::payload_too_large, {}, "rejected by the HTTP layer");
-        return;
-    }
-    socket_.async_read_some(buffer_.prepare(allowed),
+    socket_.async_read_some(reader_.space(),
                             [self = shared_from_this()](boost::beast::error_code error, std::size_t bytes) {
                                 self->onReadSome(error, bytes);
                             });
@@ -64,59 +40,33 @@ void HttpConnection::onReadSome(boost::beast::error_code error, std::size_t byte
     if (closed_) {
         return;
     }
-    buffer_.commit(bytes);
-    received_ += bytes;
     if (error == boost::asio::error::eof) {
-        if (parser_->got_some()) {
-            answer(http::status::bad_request, {}, "rejected by the HTTP layer");
-        } else {
-            closeNow();
-        }
-        return;
-    }
-    if (error) {
+        onProgress(reader_.ended());
+    } else if (error) {
         closeNow();
-        return;
-    }
-    if (!parse()) {
-        return;
-    }
-    if (parser_->is_done()) {
-        onRequest();
     } else {
-        readSome();
+        onProgress(reader_.received(bytes));
     }
 }
 
-bool HttpConnection::parse() {
-    boost::beast::error_code error;
-    while (buffer_.size() > 0 && !parser_->is_done()) {
-        std::size_t used = 0;
-        try {
-            used = parser_->put(buffer_.data(), error);
-        } catch (const std::length_error&) {
-            // A field longer than the library holds one (64 KiB), possible in the trailers when
-            // the request limit is larger than that.
-            answer(http::status::payload_too_large, {}, "rejected by the HTTP layer");
-            return false;
-        }
-        buffer_.consume(used);
-        parsed_ += used;
-        if (headerBytes_ == 0 && parser_->is_header_done()) {
-            headerBytes_ = parsed_;
-        }
-        // Nothing more to take from what is there: the rest is still on its way.
-        if (error == http::error::need_more || (!error && used == 0)) {
-            return true;
-        }
-        if (error) {
-            const bool tooLarge = error == http::error::body_limit || error == http::error::header_limit;
-            answer(tooLarge ? http::status::payload_too_large : http::status::bad_request, {},
-                   "rejected by the HTTP layer");
-            return false;
-        }
+void HttpConnection::onProgress(RequestReader::Progress progress) {
+    switch (progress) {
+    case RequestReader::Progress::needMore:
+        readSome();
+        break;
+    case RequestReader::Progress::complete:
+        onRequest();
+        break;
+    case RequestReader::Progress::tooLarge:
+        answer(http::status::payload_too_large, {}, "rejected by the HTTP layer");
+        break;
+    case RequestReader::Progress::malformed:
+        answer(http::status::bad_request, {}, "rejected by the HTTP layer");
+        break;
+    case RequestReader::Progress::closed:
+        closeNow();
+        break;
     }
-    return true;
 }
 
 void HttpConnection::onRequest() {
@@ -124,31 +74,29 @@ void HttpConnection::onRequest() {
         answerBusy();
         return;
     }
-    const auto& request = parser_->get();
-    if (request.method() == http::verb::options && RequestLog::decodedPath(request.target()) == syncPath) {
+    RequestRouter::Decision decision = RequestRouter::route(reader_.request(), settings_);
+    switch (decision.route) {
+    case RequestRouter::Route::preflight:
         answerPreflight();
-        return;
-    }
-    if (request.method() != http::verb::post || RequestLog::decodedPath(request.target()) != syncPath) {
+        break;
+    case RequestRouter::Route::notServed:
         answer(http::status::not_found, {}, "not served");
-        return;
-    }
-    const MultipartForm form(request[http::field::content_type], request.body());
-    auto text = form.field("text");
-    if (!text) {
-        const SyncService::Outcome outcome = SyncService::refusal("NO DATA");
-        answer(http::status::ok, outcome.answer, outcome.summary);
-        return;
-    }
-    // The request is read completely and the parser no longer changes: the worker may read it.
-    boost::asio::post(workers_, [self = shared_from_this(), text = std::move(*text)] {
-        SyncService::Outcome outcome = self->service_.handle(text, self->clientAddress());
-        boost::asio::post(self->socket_.get_executor(), [self, outcome = std::move(outcome)]() mutable {
-            if (!self->closed_) {
-                self->answer(http::status::ok, std::move(outcome.answer), outcome.summary);
-            }
+        break;
+    case RequestRouter::Route::refused:
+        answer(http::status::ok, std::move(decision.refusal.answer), decision.refusal.summary);
+        break;
+    case RequestRouter::Route::exchange:
+        // The request is read completely and no longer changes: the worker may read it.
+        boost::asio::post(workers_, [self = shared_from_this(), text = std::move(decision.text)] {
+            SyncService::Outcome outcome = self->service_.handle(text, self->clientAddress());
+            boost::asio::post(self->socket_.get_executor(), [self, outcome = std::move(outcome)]() mutable {
+                if (!self->closed_) {
+                    self->answer(http::status::ok, std::move(outcome.answer), outcome.summary);
+                }
+            });
         });
-    });
+        break;
+    }
 }
 
 void HttpConnection::answerBusy() {
@@ -159,11 +107,11 @@ void HttpConnection::answerBusy() {
 }
 
 std::string HttpConnection::clientAddress() const {
-    if (!parser_ || !parser_->is_header_done()) {
+    if (!reader_.headerDone()) {
         return peer_.to_string();
     }
     std::vector<std::string_view> forwarded;
-    const auto [first, last] = parser_->get().equal_range("X-Forwarded-For");
+    const auto [first, last] = reader_.request().equal_range("X-Forwarded-For");
     for (auto field = first; field != last; ++field) {
         forwarded.push_back(field->value());
     }
@@ -171,22 +119,10 @@ std::string HttpConnection::clientAddress() const {
 }
 
 std::string HttpConnection::allowedOrigin() const {
-    if (settings_.allowedOrigin.empty() || !parser_ || !parser_->is_header_done()) {
-        return {};
-    }
-    const auto origin = parser_->get().find(http::field::origin);
-    if (origin == parser_->get().end() || origin->value().empty()) {
-        return {};
-    }
-    const std::string value(origin->value());
-    return settings_.allowedOrigin == "*" || value == settings_.allowedOrigin ? value : std::string();
+    return reader_.headerDone() ? RequestRouter::allowedOrigin(reader_.request(), settings_) : std::string();
 }
 
 void HttpConnection::answerPreflight() {
-    if (allowedOrigin().empty()) {
-        answer(http::status::not_found, {}, "not served");
-        return;
-    }
     // The page posts a form with the game's own headers; the browser asks which it may send.
     response_.set(http::field::access_control_allow_methods, "POST");
     response_.set(http::field::access_control_allow_headers, "Content-Type, Pragma, Accept, Accept-Language");
@@ -197,9 +133,9 @@ void HttpConnection::answerPreflight() {
 void HttpConnection::logRequest(int status, const std::string& summary) {
     std::string method = "-";
     std::string path = "-";
-    if (parser_ && parser_->is_header_done()) {
-        method = std::string(parser_->get().method_string());
-        path = RequestLog::decodedPath(parser_->get().target());
+    if (reader_.headerDone()) {
+        method = std::string(reader_.request().method_string());
+        path = RequestLog::decodedPath(reader_.request().target());
     }
     log_.request(clientAddress(), method, path, status, summary);
 }

@@ -1,16 +1,14 @@
 #pragma once
 #include "ConnectionLimiter.h"
 #include "HttpSettings.h"
+#include "RequestReader.h"
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/message.hpp>
-#include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <memory>
-#include <optional>
 #include <string>
 
 class RequestLog;
@@ -31,17 +29,13 @@ public:
 private:
     void readSome();
     void onReadSome(boost::beast::error_code error, std::size_t bytes);
-    // Feeds what was read to the parser; false when it refused the request (and answered it).
-    bool parse();
-    // The bytes the request may still bring: its header up to the header limit, the rest (body,
-    // chunk framing and extensions, trailers) up to the request limit.
-    std::size_t room() const;
+    void onProgress(RequestReader::Progress progress);
     void onRequest();
     void answer(boost::beast::http::status status, std::string body, const std::string& summary);
     void answerBusy();
     // The request's Origin when the settings allow it; empty otherwise.
     std::string allowedOrigin() const;
-    // A browser's preflight of a cross-origin exchange: allowed, or not served.
+    // A browser's preflight of a cross-origin exchange from an allowed origin.
     void answerPreflight();
     void onWritten();
     void drain();
@@ -57,12 +51,7 @@ private:
     boost::asio::thread_pool& workers_;
     RequestLog& log_;
     boost::asio::steady_timer deadline_;
-    boost::beast::flat_buffer buffer_;
-    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-    // Bytes of the request read from the socket, taken by the parser, and its header's length.
-    std::size_t received_ = 0;
-    std::size_t parsed_ = 0;
-    std::size_t headerBytes_ = 0;
+    RequestReader reader_;
     boost::beast::http::response<boost::beast::http::string_body> response_;
     std::array<char, 512> drained_{};
     bool closed_ = false;
