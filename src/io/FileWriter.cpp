@@ -1,4 +1,5 @@
 #include "io/FileWriter.h"
+#include "base/Utf8Path.h"
 #include "io/Logger.h"
 #include "io/OpenFileRegistry.h"
 #include "platform/FileSync.h"
@@ -120,7 +121,7 @@ bool FileWriter::open(bool mayCreate) {
         std::error_code error;
         if (openTemporary()) {
             method_ = Method::replace;
-        } else if (fs::exists(target_, error)) {
+        } else if (fs::exists(utf8Path(target_), error)) {
             method_ = Method::inPlace;
         }
     }
@@ -132,7 +133,7 @@ bool FileWriter::open(bool mayCreate) {
 
 bool FileWriter::targetIsWritable(bool mayCreate) const {
     std::error_code error;
-    const fs::file_status status = fs::status(target_, error);
+    const fs::file_status status = fs::status(utf8Path(target_), error);
     if (!fs::exists(status)) {
         return mayCreate;
     }
@@ -163,11 +164,11 @@ bool FileWriter::openTemporary() {
     // Blocks go straight to the file, so a full disk shows at the block that did not fit.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     std::error_code error;
-    const fs::file_status original = fs::status(target_, error);
+    const fs::file_status original = fs::status(utf8Path(target_), error);
     if (access_ == Access::ownerOnly) {
-        fs::permissions(temporary_, fs::perms::owner_read | fs::perms::owner_write, error);
+        fs::permissions(utf8Path(temporary_), fs::perms::owner_read | fs::perms::owner_write, error);
     } else if (fs::exists(original)) {
-        fs::permissions(temporary_, original.permissions(), error);
+        fs::permissions(utf8Path(temporary_), original.permissions(), error);
     }
     return true;
 }
@@ -187,12 +188,12 @@ void FileWriter::finishReplace() {
     }
     if (failed_) {
         std::error_code error;
-        fs::remove(temporary_, error);
+        fs::remove(utf8Path(temporary_), error);
         reportFailure();
         return;
     }
     // The rename itself lives in the folder, which must reach the disk for the new name to last.
-    filesync::folderToDisk(fs::path(target_).parent_path().string());
+    filesync::folderToDisk(utf8Text(utf8Path(target_).parent_path()));
 }
 
 void FileWriter::finishInPlace() {
