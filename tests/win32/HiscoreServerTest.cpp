@@ -81,6 +81,7 @@ TEST_F(HiscoreServerTest, TheExchangeGoesOverHttpsWithTheCertificateChecked) {
     for (const Case& c : cases) {
         const char* port = std::getenv(c.front);
         ASSERT_NE(port, nullptr) << c.front;
+        // By name: Wine matches a certificate's host names only, not its addresses.
         writeFile(c.client + "/HiScoreSync.xml",
                   std::string("<HiScoreSync server.host=\"localhost\" server.port=\"") + port +
                       "\" server.https=\"TRUE\"/>");
