@@ -5,6 +5,7 @@
 #include "application/GameApp.h"
 #include "application/WindowShell.h"
 #include "audio/SoundDevice.h"
+#include "base/Utf8Path.h"
 #include "hiscores/HiScoreSync.h"
 #include "input/InputDispatcher.h"
 #include "io/FileSystem.h"
@@ -34,7 +35,7 @@ const std::vector<std::string> hiscoreFiles = {
 std::optional<std::string> findData(const std::vector<std::string>& candidates) {
     std::error_code error;
     for (const std::string& folder : candidates) {
-        if (std::filesystem::is_regular_file(std::filesystem::path(folder) / dataMarker, error)) {
+        if (std::filesystem::is_regular_file(utf8Path(folder) / dataMarker, error)) {
             return folder;
         }
     }

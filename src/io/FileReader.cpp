@@ -1,4 +1,5 @@
 #include "io/FileReader.h"
+#include "base/Utf8Path.h"
 #include "io/Logger.h"
 #include "io/OpenFileRegistry.h"
 #include <algorithm>
@@ -24,7 +25,7 @@ std::FILE* openForReading(const std::string& path) {
 FileReader::FileReader(const std::string& path) : buffer_(BufferSize) {
     std::error_code error;
     // A folder opens like a file on this platform, but it is not a file the game can read.
-    if (!std::filesystem::is_directory(path, error)) {
+    if (!std::filesystem::is_directory(utf8Path(path), error)) {
         file_ = openForReading(path);
     }
     if (file_ == nullptr) {
@@ -32,8 +33,8 @@ FileReader::FileReader(const std::string& path) : buffer_(BufferSize) {
     }
     registryKey_ = OpenFileRegistry::keyFor(path);
     OpenFileRegistry::instance().addReader(registryKey_);
-    if (std::filesystem::is_regular_file(path, error)) {
-        const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (std::filesystem::is_regular_file(utf8Path(path), error)) {
+        const std::uintmax_t bytes = std::filesystem::file_size(utf8Path(path), error);
         if (!error) {
             size_ = bytes;
         }

@@ -1,4 +1,5 @@
 #include "io/FileSystem.h"
+#include "base/Utf8Path.h"
 #include "io/FileReader.h"
 #include "io/FileWriter.h"
 #include "io/Logger.h"
@@ -38,7 +39,7 @@ void FileSystem::keepInPlayerFolder(const std::string& folder, const std::vector
 
 void FileSystem::removeLeftoverTemporaries() {
     for (const auto& [name, folder] : playerFolders_) {
-        FileWriter::removeLeftovers((std::filesystem::path(folder) / name).generic_string());
+        FileWriter::removeLeftovers(genericUtf8Text(utf8Path(folder) / utf8Path(name)));
     }
 }
 
@@ -50,14 +51,14 @@ const std::string* FileSystem::playerFolderOf(std::string_view name) const {
 std::unique_ptr<Stream> FileSystem::openPlayerFile(const std::string& folder, std::string_view name,
                                                    std::string_view mode) {
     // Forward slashes on every system, as in the search folders' paths.
-    const std::string path = (std::filesystem::path(folder) / name).generic_string();
+    const std::string path = genericUtf8Text(utf8Path(folder) / utf8Path(name));
     if (mode == "read") {
         return tryPath(path, mode);
     }
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        std::filesystem::create_directories(folder, error);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    if (!std::filesystem::is_directory(utf8Path(folder), error)) {
+        std::filesystem::create_directories(utf8Path(folder), error);
+        std::filesystem::permissions(utf8Path(folder), std::filesystem::perms::owner_all, error);
     }
     auto stream = std::make_unique<FileWriter>(path, "create", FileWriter::Access::ownerOnly);
     if (!stream->isOpen()) {
@@ -96,20 +97,20 @@ std::unique_ptr<Stream> FileSystem::open(std::string_view name, std::string_view
 void FileSystem::remove(std::string_view name) {
     if (const std::string* folder = playerFolderOf(name)) {
         std::error_code error;
-        std::filesystem::remove(std::filesystem::path(*folder) / name, error);
+        std::filesystem::remove(utf8Path(*folder) / utf8Path(name), error);
     }
 }
 
 bool FileSystem::contains(std::string_view name) const {
     std::error_code error;
     if (const std::string* folder = playerFolderOf(name);
-        folder && std::filesystem::is_regular_file(std::filesystem::path(*folder) / name, error)) {
+        folder && std::filesystem::is_regular_file(utf8Path(*folder) / utf8Path(name), error)) {
         return true;
     }
     for (const std::string& prefix : directories_) {
         std::string path = prefix;
         path += name;
-        if (std::filesystem::is_regular_file(path, error)) {
+        if (std::filesystem::is_regular_file(utf8Path(path), error)) {
             return true;
         }
     }

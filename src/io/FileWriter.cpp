@@ -1,4 +1,5 @@
 #include "io/FileWriter.h"
+#include "base/Utf8Path.h"
 #include "io/Logger.h"
 #include "io/OpenFileRegistry.h"
 #include "platform/FileSync.h"
@@ -54,12 +55,12 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::removeLeftovers(const std::string& path) {
-    const fs::path target = OpenFileRegistry::keyFor(path);
-    const std::string fileName = target.filename().string();
+    const fs::path target = utf8Path(OpenFileRegistry::keyFor(path));
+    const std::string fileName = utf8Text(target.filename());
     std::error_code error;
     for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
          entry.increment(error)) {
-        if (isTemporaryOf(fileName, entry->path().filename().string()) && entry->is_regular_file(error)) {
+        if (isTemporaryOf(fileName, utf8Text(entry->path().filename())) && entry->is_regular_file(error)) {
             fs::remove(entry->path(), error);
         }
     }
@@ -146,7 +147,7 @@ bool FileWriter::open(bool mayCreate) {
         std::error_code error;
         if (openTemporary()) {
             method_ = Method::replace;
-        } else if (fs::exists(target_, error)) {
+        } else if (fs::exists(utf8Path(target_), error)) {
             method_ = Method::inPlace;
         }
     }
@@ -158,7 +159,7 @@ bool FileWriter::open(bool mayCreate) {
 
 bool FileWriter::targetIsWritable(bool mayCreate) const {
     std::error_code error;
-    const fs::file_status status = fs::status(target_, error);
+    const fs::file_status status = fs::status(utf8Path(target_), error);
     if (!fs::exists(status)) {
         return mayCreate;
     }
@@ -189,11 +190,11 @@ bool FileWriter::openTemporary() {
     // Blocks go straight to the file, so a full disk shows at the block that did not fit.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     std::error_code error;
-    const fs::file_status original = fs::status(target_, error);
+    const fs::file_status original = fs::status(utf8Path(target_), error);
     if (access_ == Access::ownerOnly) {
-        fs::permissions(temporary_, fs::perms::owner_read | fs::perms::owner_write, error);
+        fs::permissions(utf8Path(temporary_), fs::perms::owner_read | fs::perms::owner_write, error);
     } else if (fs::exists(original)) {
-        fs::permissions(temporary_, original.permissions(), error);
+        fs::permissions(utf8Path(temporary_), original.permissions(), error);
     }
     return true;
 }
@@ -213,12 +214,12 @@ void FileWriter::finishReplace() {
     }
     if (failed_) {
         std::error_code error;
-        fs::remove(temporary_, error);
+        fs::remove(utf8Path(temporary_), error);
         reportFailure();
         return;
     }
     // The rename itself lives in the folder, which must reach the disk for the new name to last.
-    filesync::folderToDisk(fs::path(target_).parent_path().string());
+    filesync::folderToDisk(utf8Text(utf8Path(target_).parent_path()));
 }
 
 void FileWriter::finishInPlace() {

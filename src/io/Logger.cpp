@@ -1,4 +1,5 @@
 #include "io/Logger.h"
+#include "base/Utf8Path.h"
 #include <array>
 #include <filesystem>
 #include <system_error>
@@ -23,14 +24,14 @@ std::string& folder() {
 
 std::FILE* openLog() {
     std::error_code error;
-    if (!folder().empty() && !std::filesystem::is_directory(folder(), error)) {
-        std::filesystem::create_directories(folder(), error);
-        std::filesystem::permissions(folder(), std::filesystem::perms::owner_all, error);
+    const std::filesystem::path logFolder = utf8Path(folder());
+    if (!folder().empty() && !std::filesystem::is_directory(logFolder, error)) {
+        std::filesystem::create_directories(logFolder, error);
+        std::filesystem::permissions(logFolder, std::filesystem::perms::owner_all, error);
     }
-    const std::filesystem::path path =
-        folder().empty() ? "gamelog.log" : std::filesystem::path(folder()) / "gamelog.log";
+    const std::filesystem::path path = folder().empty() ? "gamelog.log" : logFolder / "gamelog.log";
     // Binary: the messages carry their own line ends, which a text-mode file would change.
-    return std::fopen(path.string().c_str(), "wb");
+    return std::fopen(utf8Text(path).c_str(), "wb");
 }
 
 // A text ends at its first zero byte, as the C strings it was written for did.

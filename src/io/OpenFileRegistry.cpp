@@ -1,4 +1,5 @@
 #include "io/OpenFileRegistry.h"
+#include "base/Utf8Path.h"
 #include <filesystem>
 #include <system_error>
 
@@ -9,11 +10,11 @@ OpenFileRegistry& OpenFileRegistry::instance() {
 
 std::string OpenFileRegistry::keyFor(const std::string& path) {
     std::error_code error;
-    const auto canonical = std::filesystem::weakly_canonical(path, error);
+    const auto canonical = std::filesystem::weakly_canonical(utf8Path(path), error);
     if (error) {
         return path;
     }
-    return canonical.string();
+    return utf8Text(canonical);
 }
 
 void OpenFileRegistry::addReader(const std::string& key) {

@@ -1,7 +1,9 @@
 // The browser game played in headless Chromium through the test page: the page loads, the menu
 // shows, a level is played to the tally by clicks, the hiscore survives a reload of the page,
-// and the exchange with the hiscore server completes. The probe (GameProbe.cpp) tells the test
-// what the game shows; everything the test does is a click or a key, as a player's.
+// and exchanges with the hiscore server complete, a hundred in a row. The probe (GameProbe.cpp)
+// tells the test what the game shows; everything the test does is a click or a key, as a
+// player's. Chromium's network log is kept beside the screenshots (chromium-net-log.json): a
+// failed fetch names its network error there.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -86,7 +88,8 @@ async function storageIdle() {
 
 before(async () => {
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--autoplay-policy=user-gesture-required'];
+                '--disable-sync', '--autoplay-policy=user-gesture-required',
+                '--log-net-log=' + path.join(shots, 'chromium-net-log.json')];
   browser = await chromium.launch({ executablePath: chromiumPath(), args });
   page = await browser.newPage({ viewport: { width: 960, height: 780 } });
   page.on('pageerror', (error) => console.log('page error:', error.message));
@@ -169,13 +172,26 @@ test('the hiscore is saved into the browser\'s storage and survives a reload', a
   assert.ok(table.lit > 0.05, `hiscores: ${JSON.stringify(table)}`);
 });
 
-test('an exchange with the hiscore server completes through fetch', async () => {
-  await click(hiscoreSync);
-  const done = await until('the end of the exchange', (g) => g.syncRunning === false && g.syncStatus !== '' &&
-                           g.syncStatus !== 'OPENING INTERNET CONNECTION...', 20000);
-  assert.equal(done.syncStatus, 'SYNCHRONIZATION COMPLETE.',
-               'the settings: ' + (await readFile('/persistent/settings/HiScoreSync.xml')) + '; the page printed: ' +
-               (await page.evaluate(() => document.getElementById('output').textContent)));
+// Each exchange is a fetch of its own (the browser's preflight and the post, each on a connection
+// of its own, as the server closes every one): repeated, a failure that comes once in many
+// exchanges shows here, with the reason the page printed.
+const exchanges = 100;
+
+test('exchanges with the hiscore server complete through fetch, time after time', async () => {
+  const failures = [];
+  for (let i = 0; i < exchanges; i++) {
+    const printed = await page.evaluate(() => document.getElementById('output').textContent.length);
+    const before = (await probe()).fetches;
+    await click(hiscoreSync);
+    const done = await until(`the end of exchange ${i + 1}`, (g) => g.fetches > before && g.syncRunning === false,
+                             20000);
+    if (done.syncStatus !== 'SYNCHRONIZATION COMPLETE.') {
+      const output = await page.evaluate(() => document.getElementById('output').textContent);
+      failures.push(`exchange ${i + 1}: ${done.syncStatus} ${output.slice(printed).trim()}`);
+    }
+  }
+  assert.deepEqual(failures, [], `${failures.length} of ${exchanges} exchanges failed; the settings: ` +
+                   (await readFile('/persistent/settings/HiScoreSync.xml')));
   // The server registered the result and sent it back in the global table; both files keep it.
   await page.waitForTimeout(500);
   await storageIdle();

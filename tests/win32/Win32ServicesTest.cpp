@@ -2,6 +2,7 @@
 #include "platform/win32/AppDataFolders.h"
 #include "platform/win32/CounterClock.h"
 #include "platform/win32/MutexInstanceLock.h"
+#include "platform/win32/WideText.h"
 #include "support/Environment.h"
 #include "support/FolderTest.h"
 #include <cerrno>
@@ -139,6 +140,48 @@ TEST_F(Win32ServicesTest, ThePlayersFilesLiveUnderTheApplicationDataFolders) {
     EXPECT_EQ(std::filesystem::path(known.settings).filename(), "Gridbloom");
     environment::unset("APPDATA");
     environment::unset("LOCALAPPDATA");
+}
+
+// A player named Jürgen has "ü" in every folder of his, and may install the game under such a
+// folder: the game's files go through UTF-8 text there and back.
+TEST_F(Win32ServicesTest, FoldersWithLettersBeyondAsciiHoldThePlayersFilesTheLogAndTheData) {
+    const std::filesystem::path user = folder_ / L"J\u00fcrgen";
+    const std::filesystem::path roaming = user / L"AppData" / L"Roaming";
+    const std::filesystem::path local = user / L"AppData" / L"Local";
+    _wputenv_s(L"APPDATA", roaming.c_str());
+    _wputenv_s(L"LOCALAPPDATA", local.c_str());
+    const GameFolders folders = appDataFolders();
+    environment::unset("APPDATA");
+    environment::unset("LOCALAPPDATA");
+    EXPECT_EQ(folders.settings, widetext::narrow((roaming / L"Gridbloom").native()));
+    EXPECT_EQ(folders.log, widetext::narrow((local / L"Gridbloom").native()));
+
+    Logger::setFolder(folders.log);
+    Logger::info() << "started\r\n";
+    Logger::shutdown();
+    EXPECT_TRUE(std::filesystem::is_regular_file(local / L"Gridbloom" / L"gamelog.log"));
+
+    FileSystem& files = FileSystem::instance();
+    files.keepInPlayerFolder(folders.settings, {"Preferences.xml"});
+    auto saved = files.open("Preferences.xml", "write");
+    ASSERT_NE(saved, nullptr);
+    saved->write("<Preferences/>");
+    saved->close();
+    EXPECT_TRUE(std::filesystem::is_regular_file(roaming / L"Gridbloom" / L"Preferences.xml"));
+    EXPECT_TRUE(files.contains("Preferences.xml"));
+    auto read = files.open("Preferences.xml", "read");
+    ASSERT_NE(read, nullptr);
+    char text[32] = {};
+    EXPECT_EQ(read->read(text, sizeof text), 14);
+    read.reset();
+
+    const std::filesystem::path game = folder_ / L"Spiele f\u00fcr J\u00fcrgen" / L"Gridbloom";
+    std::filesystem::create_directories(game / L"config");
+    std::ofstream(game / L"config" / L"cache.xml") << "<Cache/>";
+    files.addSearchDirectory(widetext::narrow(game.generic_wstring()) + "/config/");
+    EXPECT_TRUE(files.contains("cache.xml"));
+    EXPECT_NE(files.open("cache.xml", "read"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / L"J\u00c3\u00bcrgen")) << "no folder of a misread name";
 }
 
 TEST_F(Win32ServicesTest, TheCounterRunsAtItsFrequency) {

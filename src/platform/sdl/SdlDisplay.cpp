@@ -1,4 +1,5 @@
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlScreenSaver.h"
 #include <string>
 
 namespace {
@@ -119,11 +120,7 @@ bool SdlDisplay::setFullScreen(bool fullScreen) {
 void SdlDisplay::keepScreenSaver() {
     // A game in a window is one window among others: the screen saver and power saving go on as
     // usual. Only a game that fills the screen holds them off.
-    if (fullScreen_) {
-        SDL_DisableScreenSaver();
-    } else {
-        SDL_EnableScreenSaver();
-    }
+    SdlScreenSaver::holdOff(fullScreen_, window_);
 }
 
 bool SdlDisplay::setBrightness(int step) {

@@ -25,6 +25,10 @@ bool SdlWindowSystem::open(const std::string& caption) {
     // variables when video starts. One the player set is kept.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
+    // SDL holds the screen saver off from the start of video, and on X11 it cannot let it run
+    // again through SDL_EnableScreenSaver; the display holds it off only in full screen
+    // (SdlScreenSaver). A value the player set in the environment is kept.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }

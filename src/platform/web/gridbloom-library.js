@@ -8,6 +8,8 @@ mergeInto(LibraryManager.library, {
                                    maxBytes) {
     // HttpFailure's numbers.
     var NONE = 0, CONNECT = 2, RECEIVE = 4;
+    // The texts are read now: their memory is the caller's only during this call.
+    var address = UTF8ToString(url);
     var controller = new AbortController();
     var transfer = { controller: controller, timer: 0, whole: 0, failure: 0 };
     gridbloomFetches[id] = transfer;
@@ -52,7 +54,7 @@ mergeInto(LibraryManager.library, {
       controller.abort();
     }, transferMs);
 
-    fetch(UTF8ToString(url), {
+    fetch(address, {
       method: 'POST',
       headers: requestHeaders,
       body: HEAPU8.slice(body, body + bodyLength),
@@ -91,7 +93,7 @@ mergeInto(LibraryManager.library, {
       return readOn().catch(function () { finish(transfer.failure || RECEIVE, null); });
     }, function (error) {
       // Refused, unreachable, or not allowed for this page's origin: the console says which.
-      if (gridbloomFetches[id] === transfer) err('The hiscore exchange with ' + UTF8ToString(url) + ' failed: ' + error);
+      if (gridbloomFetches[id] === transfer) err('The hiscore exchange with ' + address + ' failed: ' + error);
       finish(transfer.failure || CONNECT, null);
     });
   },

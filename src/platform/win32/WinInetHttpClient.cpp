@@ -201,9 +201,34 @@ bool Exchange::addHeaders() {
     return true;
 }
 
+// A secure connection that could not be set up: the server's certificate is not trusted, names
+// another host, is out of date or revoked, or the TLS handshake failed. WinINet reports these
+// after the TCP connection stood, but no secure connection to the server was made.
+bool isSecureConnectionFailure(DWORD error) {
+    switch (error) {
+    case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
+    case ERROR_INTERNET_SEC_CERT_CN_INVALID:
+    case ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED:
+    case ERROR_INTERNET_INVALID_CA:
+    case ERROR_INTERNET_SEC_CERT_ERRORS:
+    case ERROR_INTERNET_SEC_CERT_NO_REV:
+    case ERROR_INTERNET_SEC_CERT_REV_FAILED:
+    case ERROR_INTERNET_SECURITY_CHANNEL_ERROR:
+    case ERROR_INTERNET_SEC_INVALID_CERT:
+    case ERROR_INTERNET_SEC_CERT_REVOKED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 HttpFailure Exchange::sendFailure() const {
-    if (GetLastError() == ERROR_INTERNET_OPERATION_CANCELLED || GetLastError() == ERROR_INVALID_HANDLE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_INTERNET_OPERATION_CANCELLED || error == ERROR_INVALID_HANDLE) {
         return HttpFailure::stopped;
+    }
+    if (isSecureConnectionFailure(error)) {
+        return HttpFailure::connect;
     }
     switch (stage_.load()) {
     case Stage::opening:
