@@ -58,7 +58,7 @@ function(gridbloom_web_data_package)
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${GRIDBLOOM_WEB_DATA_DIR}/config/* ${GRIDBLOOM_WEB_DATA_DIR}/data/*
        ${GRIDBLOOM_WEB_DATA_DIR}/sound/* ${GRIDBLOOM_WEB_DATA_DIR}/images/*)
   add_custom_command(
-    OUTPUT ${stamp}
+    OUTPUT ${stamp} ${package}/gridbloom.data.gz ${package}/gridbloom-data.js
     COMMAND ${CMAKE_COMMAND} -E make_directory ${package}
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${GRIDBLOOM_NODE_PATH}
             python3 /usr/share/emscripten/tools/file_packager.py ${package}/gridbloom.data
@@ -73,8 +73,9 @@ function(gridbloom_web_data_package)
   add_custom_target(gridbloom_web_data DEPENDS ${stamp})
 endfunction()
 
-# One page: the program, the data package and the page's own files in folder.
-function(gridbloom_web_page target folder extra_sources test_script)
+# One page: the program, the data package and the page's own files (with extra_files) in folder.
+# Each file is copied whenever it changes, whether or not the program is linked again.
+function(gridbloom_web_page target folder extra_sources test_script extra_files)
   add_executable(${target} ${PROJECT_SOURCE_DIR}/src/WebMain.cpp ${extra_sources})
   target_link_libraries(${target} PRIVATE gridbloom_core gridbloom_web)
   gridbloom_warnings(${target})
@@ -85,10 +86,17 @@ function(gridbloom_web_page target folder extra_sources test_script)
   set(GRIDBLOOM_WEB_TEST_SCRIPT "${test_script}")
   configure_file(${GRIDBLOOM_WEB_SOURCE}/page/index.html ${folder}/index.html @ONLY)
   set(package ${CMAKE_BINARY_DIR}/data-package)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${package}/gridbloom.data.gz ${package}/gridbloom-data.js
-            ${GRIDBLOOM_WEB_SOURCE}/page/gridbloom-page.js ${GRIDBLOOM_WEB_SOURCE}/page/gridbloom.css ${folder}
-    VERBATIM)
+  set(copies)
+  foreach(file ${package}/gridbloom.data.gz ${package}/gridbloom-data.js ${GRIDBLOOM_WEB_SOURCE}/page/gridbloom-page.js
+               ${GRIDBLOOM_WEB_SOURCE}/page/gridbloom.css ${extra_files})
+    get_filename_component(name ${file} NAME)
+    add_custom_command(OUTPUT ${folder}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${folder}/${name}
+                       DEPENDS ${file} VERBATIM)
+    list(APPEND copies ${folder}/${name})
+  endforeach()
+  add_custom_target(${target}_files DEPENDS ${copies})
+  add_dependencies(${target}_files gridbloom_web_data)
+  add_dependencies(${target} ${target}_files)
 endfunction()
 
 # The browser platform and the two pages.
@@ -102,14 +110,11 @@ function(gridbloom_web_game)
   gridbloom_warnings(gridbloom_web)
 
   gridbloom_web_data_package()
-  gridbloom_web_page(gridbloom ${GRIDBLOOM_WEB_DIR} "" "")
+  gridbloom_web_page(gridbloom ${GRIDBLOOM_WEB_DIR} "" "" "")
   gridbloom_web_page(gridbloom_test_page ${GRIDBLOOM_WEB_TEST_DIR} ${PROJECT_SOURCE_DIR}/tests/web/GameProbe.cpp
-                     "<script src=\"game-probe.js\"></script>")
+                     "<script src=\"game-probe.js\"></script>" ${PROJECT_SOURCE_DIR}/tests/web/game-probe.js)
   target_link_options(gridbloom_test_page PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_gridbloom_game_probe']")
   target_include_directories(gridbloom_test_page PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  add_custom_command(TARGET gridbloom_test_page POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/tests/web/game-probe.js ${GRIDBLOOM_WEB_TEST_DIR}
-    VERBATIM)
   set_target_properties(gridbloom_test_page PROPERTIES EXCLUDE_FROM_ALL ON)
 
   # The check of this build's <stop_token>, run under node by tests/web/run.

@@ -1,12 +1,14 @@
-// The test page's window into the running game: what screen shows, the board, the tally and
-// the hiscore exchange, as JSON for the browser tests (game-probe.js). Linked into the test page
-// only.
+// The test page's window into the running game: what screen shows, the board (its locks and
+// the keyboard frame), the background animations, the tally and the hiscore exchange, as JSON
+// for the browser tests (game-probe.js). Linked into the test page only.
 #include "WebMain.h"
 #include "application/GameApp.h"
 #include "game/Board.h"
 #include "game/Engine.h"
 #include "game/EngineBlossom.h"
 #include "game/EngineBlossomHS.h"
+#include "game/EngineConfirmation.h"
+#include "game/EngineHelp.h"
 #include "game/EnginePlaying.h"
 #include "game/GameState.h"
 #include "game/Tile.h"
@@ -32,10 +34,12 @@ std::string screenName(State& state) {
 }
 
 std::string topName(EngineScreen& top) {
-    return is<EnginePlaying>(top)     ? "playing"
-           : is<EngineBlossomHS>(top) ? "entry"
-           : is<EngineBlossom>(top)   ? "tally"
-                                      : "other";
+    return is<EnginePlaying>(top)        ? "playing"
+           : is<EngineBlossomHS>(top)    ? "entry"
+           : is<EngineBlossom>(top)      ? "tally"
+           : is<EngineHelp>(top)         ? "help"
+           : is<EngineConfirmation>(top) ? "confirm"
+                                         : "other";
 }
 
 // Left clicks that bring the tile to its solution, counting positions that look the same.
@@ -62,11 +66,20 @@ void describeGame(GameState& game, std::string& json) {
     json += ",\"top\":" + quoted(topName(engine.top()));
     const Board& board = engine.board();
     json += ",\"rotations\":" + std::to_string(board.rotationsMade());
+    json += std::string(",\"background\":") + (engine.showBackground() ? "true" : "false");
+    if (auto* playing = dynamic_cast<EnginePlaying*>(&engine.top())) {
+        if (const auto cursor = playing->keyboardCursor()) {
+            json +=
+                ",\"cursor\":[" + std::to_string(cursor->column) + "," + std::to_string(cursor->row) + "]";
+        }
+    }
+    std::int32_t locks = 0;
     json += ",\"tiles\":[";
     bool first = true;
     for (std::int32_t row = 0; row < Board::size; ++row) {
         for (std::int32_t column = 0; column < Board::size; ++column) {
             const Tile& tile = board.tile(column, row);
+            locks += tile.locked() ? 1 : 0;
             const std::int32_t clicks = tile.kind() == TileKind::none ? 0 : leftClicksNeeded(tile);
             if (clicks > 0) {
                 json += std::string(first ? "" : ",") + "[" +
@@ -77,7 +90,7 @@ void describeGame(GameState& game, std::string& json) {
             }
         }
     }
-    json += "]";
+    json += "],\"locks\":" + std::to_string(locks);
     if (auto* tally = dynamic_cast<EngineBlossom*>(&engine.top())) {
         json += ",\"total\":" + std::to_string(tally->total());
         json += std::string(",\"tallyDone\":") + (tally->tallyDone() ? "true" : "false");

@@ -106,6 +106,9 @@ test('the page loads and the menu shows, lit, with the keyboard on the canvas', 
   await page.waitForTimeout(1000);
   assert.equal(await page.locator('#loading').isHidden(), true);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  // The tab keeps the page's name: the window's caption the game sets speaks of the desktop.
+  assert.equal(await page.title(), 'Gridbloom');
+  await page.screenshot({ path: path.join(shots, 'page.png') });
   // The note on sound shows while the browser holds the sound back (before a click or key; some
   // browsers, headless ones among them, may allow it at once).
   const sound = await page.evaluate(() => ({ state: Module.SDL2.audioContext.state,
@@ -127,6 +130,75 @@ test('a click on EASY starts a level', async () => {
   await page.waitForFunction(() => document.getElementById('sound-note').hidden, null, { timeout: 5000 });
   const level = await shot('level');
   assert.ok(level.lit > 0.05 && level.colours > 200, `level: ${JSON.stringify(level)}`);
+});
+
+// A key pressed as the browser delivers it: what had the focus, how many key events (other than
+// the modifiers') reached the page and whether any was taken (its default prevented). The events
+// are seen first of all, in the window's capturing phase, and read when the dispatch is over,
+// whoever took them.
+async function press(key) {
+  const focus = await page.evaluate(() => {
+    if (!window.keyEvents) {
+      for (const type of ['keydown', 'keypress']) {
+        window.addEventListener(type, (event) => window.keyEvents.push(event), true);
+      }
+    }
+    window.keyEvents = [];
+    return document.activeElement.id;
+  });
+  await page.keyboard.press(key);
+  return page.evaluate((focus) => {
+    const events = window.keyEvents.filter((event) => !['Control', 'Shift', 'Alt', 'Meta'].includes(event.key));
+    return { focus, events: events.length, taken: events.some((event) => event.defaultPrevented) };
+  }, focus);
+}
+
+const browserKeys = ['F5', 'Control+KeyR', 'Control+KeyW', 'Control+KeyL', 'Control+KeyT', 'F11', 'F12'];
+
+test('the browser\'s own keys reach it from the focused canvas, and the game does not act on them', async () => {
+  // The frame on the source: a Ctrl+L the game took would lock it.
+  await page.keyboard.press('ArrowRight');
+  const before = await until('the keyboard frame', (g) => g.cursor !== undefined, 5000);
+  const taken = [];
+  for (const key of browserKeys) {
+    const pressed = await press(key);
+    if (pressed.events === 0 || pressed.taken || pressed.focus !== 'canvas') {
+      taken.push(`${key}: ${JSON.stringify(pressed)}`);
+    }
+  }
+  assert.deepEqual(taken, []);
+  await page.waitForTimeout(500);
+  const after = await probe();
+  assert.deepEqual([after.top, after.cursor, after.locks, after.rotations],
+                   [before.top, before.cursor, before.locks, before.rotations]);
+});
+
+// The game's keys in a level, each taken from the browser and acting: the frame stands on the
+// source (the test before placed it there).
+const gameKeys = [
+  ['ArrowRight', 'moves the frame', (before, g) => g.cursor && g.cursor.join() !== before.cursor.join()],
+  ['ArrowLeft', 'moves it back', (before, g) => g.cursor && g.cursor[0] === before.cursor[0] - 1],
+  ['KeyX', 'turns the framed tile', (before, g) => g.rotations === before.rotations + 1],
+  ['KeyZ', 'turns it back', (before, g) => g.rotations === before.rotations + 1],
+  ['KeyL', 'locks it', (before, g) => g.locks === before.locks + 1],
+  ['KeyL', 'unlocks it', (before, g) => g.locks === before.locks - 1],
+  ['Tab', 'switches the background animations', (before, g) => g.background !== before.background],
+  ['Tab', 'switches them back', (before, g) => g.background !== before.background],
+  ['F1', 'opens the help', (before, g) => g.top === 'help'],
+  ['Escape', 'closes it', (before, g) => g.top === 'playing'],
+  ['Escape', 'asks whether to leave', (before, g) => g.top === 'confirm'],
+  ['Escape', 'stays', (before, g) => g.top === 'playing'],
+  ['Space', 'starts a new level', (before, g) => g.top === 'playing' && g.rotations === 0 && g.cursor === undefined],
+];
+
+test('the game\'s own keys are taken from the browser and act in the game', async () => {
+  for (const [key, action, done] of gameKeys) {
+    const before = await probe();
+    const pressed = await press(key);
+    assert.ok(pressed.events > 0 && pressed.taken && pressed.focus === 'canvas',
+              `${key}: ${JSON.stringify(pressed)}`);
+    await until(`${key} ${action}`, (g) => done(before, g), 5000);
+  }
 });
 
 test('a level played by clicks reaches the tally and the name entry', async () => {

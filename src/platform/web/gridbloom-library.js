@@ -129,6 +129,10 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // SDL names the browser's tab after the window's caption, which speaks of the desktop's
+  // Alt+Enter: the tab keeps the page's own title.
+  emscripten_set_window_title: function (title) {},
+
   gridbloom_alert: function (text) {
     window.alert(UTF8ToString(text));
   },

@@ -1,5 +1,6 @@
 // The page around the game: loads the data package (gzip-compressed, unpacked here) and the
-// program, shows the progress, keeps the keyboard on the canvas and tells about sound.
+// program, shows the progress, keeps the keyboard on the canvas (leaving the browser its own
+// keys) and tells about sound.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -47,6 +48,31 @@
 
   // The keyboard belongs to the canvas; a click gives it back.
   canvas.addEventListener('mousedown', function () { canvas.focus(); });
+
+  // The game takes every key it reaches from the browser, so only the game's keys reach it: the
+  // characters (typed without Ctrl or Cmd; AltGr, which reports Ctrl and Alt on Windows, types
+  // them too), the modifiers themselves, and the few named keys it plays with. Ctrl and Cmd
+  // combinations and the other function keys (F5, Ctrl+R, Ctrl+W, F11, F12, ...) stay the
+  // browser's. A key's release always reaches the game, which lets a key go that it never had.
+  var modifierKeys = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock'];
+  var namedGameKeys = ['Escape', 'Tab', 'Enter', 'Backspace', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown',
+                       'F1'];
+  function isGameKey(event) {
+    if (modifierKeys.indexOf(event.key) >= 0) return true;
+    if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph')) return false;
+    return event.key.length === 1 || event.key === 'Dead' || namedGameKeys.indexOf(event.key) >= 0;
+  }
+  // Seen on the way down to the canvas, before the game's own listeners there. The named keys
+  // type nothing, so the page takes them itself: while SDL takes typed text, it leaves a key's
+  // press to the browser for the character to arrive.
+  function shareKeys(event) {
+    if (event.target !== canvas) return;
+    if (!isGameKey(event)) event.stopPropagation();
+    else if (event.type === 'keydown' && namedGameKeys.indexOf(event.key) >= 0) event.preventDefault();
+  }
+  window.addEventListener('keydown', shareKeys, true);
+  window.addEventListener('keypress', shareKeys, true);
+
   // The right button turns tiles: no menu of the browser over the game.
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
