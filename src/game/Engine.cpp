@@ -137,7 +137,8 @@ void Engine::drawGrid() {
     for (std::int32_t row = 0; row < Board::size; ++row) {
         for (std::int32_t column = 0; column < Board::size; ++column) {
             renderer.shiftOrigin(Tile::pixels * column, Tile::pixels * row);
-            tileViews_[static_cast<std::size_t>(row * Board::size + column)]->draw();
+            const bool source = column == board_->sourceColumn() && row == board_->sourceRow();
+            tileViews_[static_cast<std::size_t>(row * Board::size + column)]->draw(source);
             renderer.restoreOrigin();
         }
     }

@@ -49,7 +49,7 @@ public:
     // The top screen updates, then every background animation advances (shown or not).
     void update(float dt);
     void draw();
-    // Each tile's view at its 32 x 32 cell, row by row.
+    // Each tile's view at its 32 x 32 cell, row by row, the source's with its mark.
     void drawGrid();
     // The connected count, the score and the play time.
     void drawHud();

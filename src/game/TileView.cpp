@@ -53,11 +53,18 @@ TileView::~TileView() {
     tile_.setListener(nullptr);
 }
 
-void TileView::draw() const {
+void TileView::draw(bool source) const {
     if (tile_.kind() == TileKind::none) {
         return;
     }
     players()[tile_.turning() ? turnPicture() : currentPicture()].draw();
+    if (source) {
+        std::optional<AnimationPlayer>& mark = sourceMarks_[tile_.live() ? 1 : 0];
+        if (!mark) {
+            mark.emplace(tile_.live() ? "source_mark_live" : "source_mark");
+        }
+        mark->draw();
+    }
     if (tile_.locked()) {
         // Taken when the tile is first drawn locked: most tiles never are.
         if (!lockMarker_) {

@@ -42,9 +42,10 @@ public:
 
     // Draws at the renderer's drawing origin, which the caller has moved to the tile's corner:
     // the turn picture for the live flag while the tile turns, otherwise the resting picture for
-    // its orientation and live flag, and over it the lock marker ("tile_lock") when the tile is
-    // locked; nothing for an empty tile.
-    void draw() const;
+    // its orientation and live flag; over it, when the tile is the level's source, the source's
+    // mark ("source_mark", live "source_mark_live"), upright whatever the turn; over both the
+    // lock marker ("tile_lock") when the tile is locked. Nothing for an empty tile.
+    void draw(bool source = false) const;
 
     // Starts every picture of the tile's kind again.
     void tileReshaped() override;
@@ -81,4 +82,6 @@ private:
     // The kind whose players are shown; none before the first.
     TileKind playersKind_ = TileKind::none;
     mutable std::optional<AnimationPlayer> lockMarker_;
+    // Not live, live; taken when the tile is first drawn as the source.
+    mutable std::array<std::optional<AnimationPlayer>, 2> sourceMarks_;
 };

@@ -5,8 +5,10 @@
 #include "media/AnimationPlayer.h"
 #include "media/FontData.h"
 #include "media/FontHandle.h"
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -54,7 +56,8 @@ const char* const codeTexts[] = {
 };
 
 // Names the code asks for itself.
-const char* const codeAnimations[] = {"back", "logo", "loading", "menu", "hiscore", "cursor"};
+const char* const codeAnimations[] = {"back",    "logo",   "loading",     "menu",
+                                      "hiscore", "cursor", "source_mark", "source_mark_live"};
 const char* const codeFonts[] = {"comic_small", "comic_red", "hint"};
 const char* const codeSounds[] = {"turn_l", "turn_r", "blossom", "blossom_hs"};
 
@@ -364,6 +367,74 @@ TEST_F(GameDataTest, TilePicturesShowTheOpenSidesOfTheirKindAndOrientation) {
                 ASSERT_EQ(picture.frameCount() % 4, 0u) << kind.prefix << suffix;
                 checkSides(picture.frameSurface(picture.frameCount() / 4 * static_cast<std::size_t>(o)), open,
                            std::string(kind.prefix) + suffix + " at " + orientationNames[o]);
+            }
+        }
+    }
+}
+
+// The source's mark is drawn over whatever picture its tile shows (resting or turning, of any
+// kind): in grey alone it must stand out of each of them, hold a readable symbol of its own, sit
+// in the middle and leave the traces near the edges, which tell the open sides, in view.
+TEST_F(GameDataTest, TheSourceMarkStandsOutOfEveryTilePictureInGrey) {
+    constexpr int edgeBand = 5;
+    for (const bool live : {false, true}) {
+        const std::string name = live ? "source_mark_live" : "source_mark";
+        AnimationPlayer mark(name);
+        ASSERT_NE(mark.resource(), nullptr) << name;
+        ASSERT_EQ(mark.resource()->picture().frameCount(), 1u) << name;
+        const Surface* picture = mark.currentSurface();
+        ASSERT_NE(picture, nullptr) << name;
+        ASSERT_EQ(picture->width(), 32) << name;
+        ASSERT_EQ(picture->height(), 32) << name;
+
+        std::vector<std::array<std::int32_t, 2>> covered;
+        int dark = 0;
+        int bright = 0;
+        std::array<std::int32_t, 4> bounds = {32, 32, -1, -1}; // left, top, right, bottom
+        for (std::int32_t y = 0; y < 32; ++y) {
+            for (std::int32_t x = 0; x < 32; ++x) {
+                const Colour colour = picture->readPixel(x, y);
+                const bool nearEdge =
+                    x < edgeBand || y < edgeBand || x >= 32 - edgeBand || y >= 32 - edgeBand;
+                if (isKey(colour)) {
+                    continue;
+                }
+                EXPECT_FALSE(nearEdge) << name << " hides the traces at " << x << "," << y;
+                covered.push_back({x, y});
+                dark += luminance(colour) <= 40 ? 1 : 0;
+                bright += luminance(colour) >= 150 ? 1 : 0;
+                bounds = {std::min(bounds[0], x), std::min(bounds[1], y), std::max(bounds[2], x),
+                          std::max(bounds[3], y)};
+            }
+        }
+        ASSERT_FALSE(covered.empty()) << name;
+        EXPECT_EQ(bounds[0], 31 - bounds[2]) << name << " is not centred across";
+        EXPECT_EQ(bounds[1], 31 - bounds[3]) << name << " is not centred down";
+        // A symbol, not a blot: light strokes on a dark ground.
+        const auto share = static_cast<double>(covered.size());
+        EXPECT_GE(dark / share, 0.2) << name;
+        EXPECT_GE(bright / share, 0.1) << name;
+
+        for (const TileKind& kind : tileKinds) {
+            std::vector<std::string> shown;
+            for (const char* o : orientationNames) {
+                shown.push_back(std::string(kind.prefix) + "_normal_" + o + (live ? "_live" : ""));
+            }
+            shown.push_back(std::string(kind.prefix) + (live ? "_turn_live" : "_turn"));
+            for (const std::string& tileName : shown) {
+                AnimationPlayer tile(tileName);
+                const Image& frames = tile.resource()->picture();
+                for (std::size_t i = 0; i < frames.frameCount(); ++i) {
+                    const Surface* under = frames.frameSurface(i);
+                    ASSERT_NE(under, nullptr) << tileName;
+                    int difference = 0;
+                    for (const auto [x, y] : covered) {
+                        difference +=
+                            std::abs(luminance(picture->readPixel(x, y)) - luminance(under->readPixel(x, y)));
+                    }
+                    EXPECT_GE(difference / share, 40.0)
+                        << name << " hardly differs in grey from " << tileName << " frame " << i;
+                }
             }
         }
     }

@@ -43,10 +43,11 @@ void TileDataFolder::writeAnimation(const std::string& name, const char* delay,
     file << "</AnimationData>\n";
 }
 
-void TileDataFolder::writeTiles(const std::array<std::array<std::uint8_t, 3>, 4>& colours) const {
-    constexpr std::uint32_t width = 128;
+void TileDataFolder::writeTiles(const std::vector<std::array<std::uint8_t, 3>>& colours) const {
+    const auto width = static_cast<std::uint32_t>(32 * colours.size());
     constexpr std::uint32_t height = 32;
-    constexpr std::uint32_t pixelBytes = width * 3 * height;
+    // Rows of whole blocks need no padding.
+    const std::uint32_t pixelBytes = width * 3 * height;
     std::vector<char> bytes{'B', 'M'};
     putLittleEndian(bytes, 54 + pixelBytes, 4);
     putLittleEndian(bytes, 0, 4);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A temporary folder as the current folder and the file system's only search folder, for tile
 // animations written by the test, with a software renderer to load them into. Removed (and the
@@ -19,7 +20,7 @@ public:
     // An animation of 32 x 32 frames from "tiles.bmp", the frames' left edges given in pixels.
     void writeAnimation(const std::string& name, const char* delay, const std::string& frameLefts) const;
     // "tiles.bmp": 32 x 32 blocks side by side, each filled with one colour (red, green, blue).
-    void writeTiles(const std::array<std::array<std::uint8_t, 3>, 4>& colours) const;
+    void writeTiles(const std::vector<std::array<std::uint8_t, 3>>& colours) const;
 
 private:
     HeadlessRenderer renderer_;

@@ -162,6 +162,8 @@ void Mockup::board(Picture& screen, bool solved) const {
             prefix + "_normal_" + kOrientation[orientation] + (live[static_cast<size_t>(i)] ? "_live" : "");
         draw(screen, name, (i % kSize) * 32, (i / kSize) * 32, i % 12);
     }
+    // The source, where the tree was grown from, with its mark as the game draws it.
+    draw(screen, "source_mark_live", 7 * 32, 7 * 32, 0);
 }
 
 void Mockup::buttons(Picture& screen, const std::vector<geometry::ButtonSpec>& specs) const {

@@ -326,6 +326,7 @@ void TileArt::generate() {
         data_.addAnimation(std::move(bloom));
     }
     lockMarker();
+    sourceMark();
     cursorFrame();
 }
 
@@ -353,6 +354,46 @@ void TileArt::lockMarker() {
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     data_.addAnimation({"tile_lock", 1.0f, {c.keyed(theme::kOutline)}});
+}
+
+void TileArt::sourceMark() {
+    // A power symbol on a dark round badge with a bright rim, upright over the tile whatever its
+    // kind, orientation or turn: dark where every lit tile is bright, bright where an unlit one
+    // is dark, so it reads in grey as well. It stays inside the tile's middle, so the traces
+    // reaching the edges still show the source's open sides.
+    for (bool live : {false, true}) {
+        Canvas c(32, 32);
+        cairo_t* cr = c.cr();
+        cairo_arc(cr, kC, kC, 11.0, 0, 2 * M_PI);
+        c.colour(theme::kOutline);
+        cairo_fill(cr);
+        if (live) {
+            cairo_pattern_t* core = cairo_pattern_create_radial(kC, kC, 0, kC, kC, 8.0);
+            cairo_pattern_add_color_stop_rgba(core, 0, theme::kGold.r / 255.0, theme::kGold.g / 255.0,
+                                              theme::kGold.b / 255.0, 0.45);
+            cairo_pattern_add_color_stop_rgba(core, 1, theme::kGold.r / 255.0, theme::kGold.g / 255.0,
+                                              theme::kGold.b / 255.0, 0.0);
+            cairo_arc(cr, kC, kC, 8.0, 0, 2 * M_PI);
+            cairo_set_source(cr, core);
+            cairo_fill(cr);
+            cairo_pattern_destroy(core);
+        }
+        cairo_arc(cr, kC, kC, 9.0, 0, 2 * M_PI);
+        c.colour(live ? theme::kGold : theme::kCopper);
+        cairo_set_line_width(cr, 2.4);
+        cairo_stroke(cr);
+        // The symbol: a ring open at the top and the bar through its gap.
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, 2.0);
+        c.colour(live ? theme::kCore : theme::kCopperLight);
+        const double gap = 0.8;
+        cairo_arc(cr, kC, kC + 0.7, 4.6, -M_PI / 2 + gap, 3 * M_PI / 2 - gap);
+        cairo_stroke(cr);
+        cairo_move_to(cr, kC, kC - 5.2);
+        cairo_line_to(cr, kC, kC + 0.5);
+        cairo_stroke(cr);
+        data_.addAnimation({live ? "source_mark_live" : "source_mark", 1.0f, {c.keyed(theme::kOutline)}});
+    }
 }
 
 void TileArt::cursorFrame() {

@@ -26,6 +26,8 @@ public:
 private:
     // The marker drawn over a locked tile.
     void lockMarker();
+    // The mark drawn at the centre of the level's source, lit and unlit.
+    void sourceMark();
     // The frame of the keyboard cursor.
     void cursorFrame();
 
