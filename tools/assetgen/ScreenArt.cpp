@@ -172,17 +172,17 @@ void ScreenArt::hiscoreScreen() {
     p.backdrop({0, 0, kScreenW, kScreenH}, 23);
     p.sidePanel({kBoard, 0, kScreenW - kBoard, kScreenH});
     cairo_t* cr = c.cr();
-    const Box table{10, 8, 464, 446};
+    const Box table = kHiscoreTable;
     c.roundedRect(table.x, table.y, table.w, table.h, 10);
     c.colour(theme::kOutline, 0.8);
     cairo_fill(cr);
     for (int i = 0; i <= kListLength; ++i) {
         const double y = kListTop + i * kListStep - 1;
-        c.roundedRect(table.x + 6, y, table.w - 12, kListStep - 1, 6);
+        c.roundedRect(table.x + kRowPlateInset, y, table.w - 2 * kRowPlateInset, kListStep - 1, 6);
         c.colour(i % 2 == 0 ? theme::kPanel : theme::kPlateDeep, 0.95);
         cairo_fill(cr);
         // The score's slot.
-        c.roundedRect(kListLeft + kScoreDisplacement - 6, y + 1, 100, 26, 4);
+        c.roundedRect(kListLeft + kScoreDisplacement - kScoreSlotMargin, y + 1, 100, 26, 4);
         c.colour(theme::kVoid, 0.9);
         cairo_fill_preserve(cr);
         c.colour(theme::kCopperDark);
