@@ -212,6 +212,35 @@ TEST_F(ScreenDataTest, TheCursorLeavesTheRowsOfToolTipsFreeAndPointsAtTheHotSpot
     }
 }
 
+TEST_F(ScreenDataTest, NoHelpPagesTextReachesIntoItsButtons) {
+    const auto help = document("EngineHelp.xml");
+    ASSERT_NE(help, nullptr);
+    Point at;
+    ASSERT_TRUE(values::toPoint(help->attribute("animation.left.top"), at));
+    // Text, key names and their copper boxes are bright; the panel under the buttons is dark.
+    constexpr int brightest = 80;
+    for (auto [pictureKey, layoutName] :
+         {std::pair{"animation", "EngineHelp.lay"}, std::pair{"keys.animation", "EngineHelpKeys.lay"}}) {
+        AnimationPlayer player;
+        const Surface* page = firstFrame(help->attribute(pictureKey), player);
+        ASSERT_NE(page, nullptr) << pictureKey;
+        const auto layout = document(layoutName);
+        ASSERT_NE(layout, nullptr) << layoutName;
+        ASSERT_FALSE(layout->children().empty()) << layoutName;
+        for (const auto& button : layout->children()) {
+            const Rect rect = rectOf(*button, "rect");
+            int bright = 0;
+            for (std::int32_t y = rect.y; y < rect.y + rect.height; ++y) {
+                for (std::int32_t x = rect.x; x < rect.x + rect.width; ++x) {
+                    const Colour c = page->readPixel(x - at.x, y - at.y);
+                    bright += !isKey(c) && luminance(c) > brightest ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(bright, 0) << layoutName << " " << button->attribute("action") << " " << describe(rect);
+        }
+    }
+}
+
 TEST_F(ScreenDataTest, TheHiscoreScreensWayOutSaysWhereItLeadsInEachCase) {
     const auto layout = document("hiscore.lay");
     ASSERT_NE(layout, nullptr);
