@@ -28,11 +28,14 @@ inline constexpr int kScreenH = picture::height;
 inline constexpr int kBoard = 480;
 inline constexpr int kTile = 32;
 
-// Game screen side panel.
-inline constexpr Box kHudJoined{492, 80, 136, 32};
-inline constexpr Box kHudScore{492, 140, 136, 32};
-inline constexpr Box kHudTime{492, 200, 136, 32};
-inline constexpr Box kPanelSparks{480, 432, 160, 48};
+// Game screen side panel: under the title the mode, the joined count, the score and the time,
+// each a labelled box, then the buttons and the sparks' trace.
+inline constexpr Box kHudMode{492, 70, 136, 32};
+inline constexpr Box kHudJoined{492, 124, 136, 32};
+inline constexpr Box kHudScore{492, 178, 136, 32};
+inline constexpr Box kHudTime{492, 232, 136, 32};
+inline constexpr int kPanelButtonsTop = 276;
+inline constexpr Box kPanelSparks{480, 450, 160, 30};
 
 std::vector<ButtonSpec> playingButtons();
 // The same without "giveup" (the board is solved), moved up to close the gap.

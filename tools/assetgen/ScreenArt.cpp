@@ -82,9 +82,9 @@ void ScreenArt::gameScreen() {
     Painter p(c, fonts_);
     p.boardSockets();
     p.sidePanel({kBoard, 0, kScreenW - kBoard, kScreenH});
-    p.title(562, 44, 31);
-    for (auto [box, text] :
-         {std::pair{kHudJoined, "JOINED"}, std::pair{kHudScore, "SCORE"}, std::pair{kHudTime, "TIME"}}) {
+    p.title(562, 42, 31);
+    for (auto [box, text] : {std::pair{kHudMode, "MODE"}, std::pair{kHudJoined, "JOINED"},
+                             std::pair{kHudScore, "SCORE"}, std::pair{kHudTime, "TIME"}}) {
         p.label(box.x + box.w / 2.0, box.y - 6, 13, text, theme::kTextDim);
         p.frameBox(box);
     }

@@ -86,6 +86,8 @@ void ScreenFiles::engine() {
                                     {"time.font", "hud_digits"},
                                     {"joined.rect", rect(centredFor(hud, kHudJoined, "000/000"))},
                                     {"joined.font", "hud_digits"},
+                                    {"mode.rect", rect(kHudMode)},
+                                    {"mode.font", "hud_digits"},
                                     {"music", "music_game"}});
     s += empty("BackGroundAnimation", {{"point", point(kPanelSparks)}, {"animation", "sparks_game"}});
     data_.writeText("config", "Engine.xml", s + close("Engine"));
