@@ -74,6 +74,10 @@ void Engine::setAttribute(const std::string& name, const std::string& value) {
         values::toRect(value, joinedRect_);
     } else if (name == "joined.font") {
         joinedFont_ = value;
+    } else if (name == "mode.rect") {
+        values::toRect(value, modeRect_);
+    } else if (name == "mode.font") {
+        modeFont_ = value;
     } else if (name == "music") {
         musicName_ = value;
     }
@@ -148,6 +152,7 @@ void Engine::drawHud() {
     joinedFont_.drawText(joinedRect_, joinedText(board_->liveCount(), board_->tileCount()), joinedFlags);
     scoreFont_.drawText(scoreRect_, scoreText(board_->layoutBonus()), scoreFlags);
     timeFont_.drawText(timeRect_, timeText(board_->elapsed()), timeFlags);
+    modeFont_.drawText(modeRect_, modeText(mode_), modeFlags);
 }
 
 void Engine::push(std::unique_ptr<EngineScreen> screen) {
@@ -314,4 +319,18 @@ std::string Engine::timeText(float elapsed) {
 
 std::string Engine::scoreText(std::int32_t layoutBonus) {
     return std::to_string(layoutBonus);
+}
+
+std::string Engine::modeText(Mode mode) {
+    switch (mode) {
+    case Mode::Easy:
+        return "EASY";
+    case Mode::Normal:
+        return "NORMAL";
+    case Mode::Hard:
+        return "HARD";
+    case Mode::Expert:
+        return "EXPERT";
+    }
+    return {};
 }

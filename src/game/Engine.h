@@ -51,7 +51,7 @@ public:
     void draw();
     // Each tile's view at its 32 x 32 cell, row by row, the source's with its mark.
     void drawGrid();
-    // The connected count, the score and the play time.
+    // The connected count, the score, the play time and the mode.
     void drawHud();
 
     // The stack operations. Asked for while the top screen handles an event or a frame, they take
@@ -104,6 +104,7 @@ public:
     const Rect& scoreRect() const { return scoreRect_; }
     const Rect& timeRect() const { return timeRect_; }
     const Rect& joinedRect() const { return joinedRect_; }
+    const Rect& modeRect() const { return modeRect_; }
 
     // "lll/ttt": each count as hundreds, tens and units (a count of 1000 or more prints its
     // hundreds as several digits).
@@ -111,11 +112,14 @@ public:
     // "MM:SS" of the whole seconds played; minutes grow beyond two digits.
     static std::string timeText(float elapsed);
     static std::string scoreText(std::int32_t layoutBonus);
+    // The mode's name as the menu gives it: "EASY", "NORMAL", "HARD", "EXPERT".
+    static std::string modeText(Mode mode);
 
     // Alignment of the HUD texts.
     static constexpr std::int32_t joinedFlags = FontHandle::leftMiddle;
     static constexpr std::int32_t scoreFlags = FontHandle::centred;
     static constexpr std::int32_t timeFlags = FontHandle::leftMiddle;
+    static constexpr std::int32_t modeFlags = FontHandle::centred;
 
 private:
     struct StackChange {
@@ -143,7 +147,9 @@ private:
     FontHandle joinedFont_;
     FontHandle timeFont_;
     FontHandle scoreFont_;
+    FontHandle modeFont_;
     Rect scoreRect_;
     Rect timeRect_;
     Rect joinedRect_;
+    Rect modeRect_;
 };

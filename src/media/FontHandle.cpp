@@ -69,6 +69,28 @@ std::int32_t FontHandle::measure(std::string_view text) const {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+std::string FontHandle::fitted(std::string_view text, std::int32_t width) const {
+    const FontData* font = resource();
+    if (font == nullptr || textWidth(*font, text) <= width) {
+        return std::string(text);
+    }
+    const std::int64_t room = std::int64_t{width} - textWidth(*font, ellipsis);
+    if (room < 0) {
+        return {};
+    }
+    std::size_t kept = 0;
+    for (std::int64_t used = 0; kept < text.size(); ++kept) {
+        used += font->glyph(static_cast<std::uint8_t>(text[kept])).width;
+        if (used > room) {
+            break;
+        }
+    }
+    while (kept > 0 && text[kept - 1] == ' ') {
+        --kept;
+    }
+    return std::string(text.substr(0, kept)) + std::string(ellipsis);
+}
+
 std::int32_t FontHandle::height() const {
     const FontData* font = resource();
     return font == nullptr ? 0 : font->height();

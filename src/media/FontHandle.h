@@ -22,6 +22,8 @@ public:
     static constexpr std::int32_t leftMiddle = alignMiddle;
     static constexpr std::int32_t rightMiddle = alignRight | alignMiddle;
     static constexpr std::int32_t centred = alignCentre | alignMiddle;
+    // What ends a text cut to a width.
+    static constexpr std::string_view ellipsis = "...";
 
     FontHandle();
     // Acquires the font name + ".fnt".
@@ -35,6 +37,10 @@ public:
     // The sum of the glyph widths of the text's bytes; spacing is not counted.
     std::int32_t measure(std::string_view text) const;
     std::int32_t height() const;
+    // The text when it measures at most width; otherwise its longest beginning that measures at
+    // most width with the ellipsis after it (blanks before the ellipsis dropped), or nothing when
+    // not even the ellipsis fits.
+    std::string fitted(std::string_view text, std::int32_t width) const;
     // Draws the text placed in the rectangle by the alignment bits (not clipped to it);
     // returns the number of bytes of the text.
     std::int32_t drawText(const Rect& rect, std::string_view text, std::int32_t flags) const;

@@ -98,6 +98,12 @@ void HiScoreState::setAttribute(const std::string& name, const std::string& valu
         values::toPoint(value, listLeftUp_);
     } else if (name == "list.score.displacement") {
         scoreDisplacement_ = values::toInt(value);
+    } else if (name == "list.name.width") {
+        nameWidth_ = values::toInt(value);
+    } else if (name == "list.country.width") {
+        countryWidth_ = values::toInt(value);
+    } else if (name == "list.emailcountry.width") {
+        secondLineWidth_ = values::toInt(value);
     } else if (name == "music") {
         game().playMusic(value);
     }
@@ -224,19 +230,34 @@ bool HiScoreState::drawnSelected(std::size_t row) const {
     return !localView_ && row < entries.size() && entries[row]->your && entries[row]->score > 0;
 }
 
+const FontHandle& HiScoreState::rowFont(std::size_t row) const {
+    return drawnSelected(row) ? selectedFont_ : listFont_;
+}
+
+const FontHandle& HiScoreState::secondLineFont(std::size_t row) const {
+    return highlighted(row) ? emailCountryFont_ : grayFont_;
+}
+
+std::string HiScoreState::drawnRowText(std::size_t row) const {
+    return rowFont(row).fitted(rowText(place(row), shownList()[row]->name),
+                               nameWidth_.value_or(scoreDisplacement_));
+}
+
+std::string HiScoreState::drawnSecondLine(std::size_t row) const {
+    const HiScoreRecord& entry = *shownList()[row];
+    const FontHandle& font = secondLineFont(row);
+    // The e-mail ends the line, so cutting the line cuts the e-mail.
+    return font.fitted(secondLine(font.fitted(entry.country, countryWidth_), entry.email), secondLineWidth_);
+}
+
 void HiScoreState::drawRows() {
-    const HiScoreTable::List& entries = shownList();
     const std::size_t rows = rowCount();
     for (std::size_t i = 0; i < rows; ++i) {
-        const HiScoreRecord& entry = *entries[i];
         const std::int32_t y = listLeftUp_.y + static_cast<std::int32_t>(i) * listStep_;
-        const FontHandle& rowFont = drawnSelected(i) ? selectedFont_ : listFont_;
-        rowFont.drawText(listLeftUp_.x, y, rowText(place(i), entry.name));
-        const FontHandle& lineFont = highlighted(i) ? emailCountryFont_ : grayFont_;
-        lineFont.drawText(listLeftUp_.x + secondLineIndent, y + secondLineDrop,
-                          secondLine(entry.country, entry.email));
-        rowFont.drawText(Rect{listLeftUp_.x + scoreDisplacement_, y, scoreBoxWidth, scoreBoxHeight},
-                         std::to_string(entry.score), FontHandle::topLeft);
+        rowFont(i).drawText(listLeftUp_.x, y, drawnRowText(i));
+        secondLineFont(i).drawText(listLeftUp_.x + secondLineIndent, y + secondLineDrop, drawnSecondLine(i));
+        rowFont(i).drawText(Rect{listLeftUp_.x + scoreDisplacement_, y, scoreBoxWidth, scoreBoxHeight},
+                            std::to_string(shownList()[i]->score), FontHandle::topLeft);
     }
 }
 

@@ -67,6 +67,11 @@ public:
     // Are the row text and score drawn with the selected font: the new result, or in the global
     // view the player's own entries that scored.
     bool drawnSelected(std::size_t row) const;
+    // The texts drawn on a row, each field cut to its column by the widths of the font that draws
+    // it: the row text to list.name.width; on the second line the country to list.country.width,
+    // and the e-mail, its last field, to what the line's width list.emailcountry.width leaves.
+    std::string drawnRowText(std::size_t row) const;
+    std::string drawnSecondLine(std::size_t row) const;
     // The place shown for a row: its number in the local view, the entry's guid in the global.
     std::int32_t place(std::size_t row) const;
     // The latching button of "easy", "normal", "hard", "local" or "global", or none.
@@ -86,6 +91,10 @@ public:
     static constexpr Point statusPosition{10, 465};
     static constexpr std::int32_t secondLineIndent = 38;
     static constexpr std::int32_t secondLineDrop = 29;
+    // Column widths for a file that gives none; without list.name.width the row text ends where
+    // the score's box begins.
+    static constexpr std::int32_t defaultCountryWidth = 100;
+    static constexpr std::int32_t defaultSecondLineWidth = 360;
 
 private:
     // The latching buttons by their actions: the three modes, then the two views.
@@ -110,6 +119,8 @@ private:
     void showMode(Mode mode);
     void showView(bool local);
     void drawRows();
+    const FontHandle& rowFont(std::size_t row) const;
+    const FontHandle& secondLineFont(std::size_t row) const;
 
     float shownTime_ = 0.0f;
     AnimationPlayer background_;
@@ -122,6 +133,9 @@ private:
     FontHandle grayFont_;
     Point listLeftUp_;
     std::int32_t scoreDisplacement_ = 0;
+    std::optional<std::int32_t> nameWidth_;
+    std::int32_t countryWidth_ = defaultCountryWidth;
+    std::int32_t secondLineWidth_ = defaultSecondLineWidth;
     bool hasNew_ = false;
     Mode newMode_;
     std::vector<std::unique_ptr<BackGroundAnimation>> backgrounds_;

@@ -1,6 +1,7 @@
 #include "2d/Surface.h"
 #include "GameDataFixture.h"
 #include "application/GameApp.h"
+#include "game/Engine.h"
 #include "io/Values.h"
 #include "media/AnimationData.h"
 #include "media/AnimationPlayer.h"
@@ -10,6 +11,7 @@
 #include "screens/HiScoreState.h"
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,72 @@ TEST_F(ScreenDataTest, TheCursorLeavesTheRowsOfToolTipsFreeAndPointsAtTheHotSpot
         EXPECT_EQ(drawnInTipRows, 0) << "frame " << i;
         EXPECT_FALSE(isKey(frame->readPixel(hot, hot))) << "frame " << i << ": nothing at the pointer";
         EXPECT_FALSE(isKey(frame->readPixel(hot + 3, hot + 6))) << "frame " << i << ": no arrow below it";
+    }
+}
+
+TEST_F(ScreenDataTest, NoHelpPagesTextReachesIntoItsButtons) {
+    const auto help = document("EngineHelp.xml");
+    ASSERT_NE(help, nullptr);
+    Point at;
+    ASSERT_TRUE(values::toPoint(help->attribute("animation.left.top"), at));
+    // Text, key names and their copper boxes are bright; the panel under the buttons is dark.
+    constexpr int brightest = 80;
+    for (auto [pictureKey, layoutName] :
+         {std::pair{"animation", "EngineHelp.lay"}, std::pair{"keys.animation", "EngineHelpKeys.lay"}}) {
+        AnimationPlayer player;
+        const Surface* page = firstFrame(help->attribute(pictureKey), player);
+        ASSERT_NE(page, nullptr) << pictureKey;
+        const auto layout = document(layoutName);
+        ASSERT_NE(layout, nullptr) << layoutName;
+        ASSERT_FALSE(layout->children().empty()) << layoutName;
+        for (const auto& button : layout->children()) {
+            const Rect rect = rectOf(*button, "rect");
+            int bright = 0;
+            for (std::int32_t y = rect.y; y < rect.y + rect.height; ++y) {
+                for (std::int32_t x = rect.x; x < rect.x + rect.width; ++x) {
+                    const Colour c = page->readPixel(x - at.x, y - at.y);
+                    bright += !isKey(c) && luminance(c) > brightest ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(bright, 0) << layoutName << " " << button->attribute("action") << " " << describe(rect);
+        }
+    }
+}
+
+TEST_F(ScreenDataTest, TheSidePanelNamesEveryModeInItsFrameClearOfTheOtherFieldsAndButtons) {
+    const auto engine = document("Engine.xml");
+    ASSERT_NE(engine, nullptr);
+    const Rect box = rectOf(*engine, "mode.rect");
+    EXPECT_TRUE(inside(box, Rect{480, 0, 160, 480})) << describe(box);
+    FontHandle font(engine->attribute("mode.font"));
+    ASSERT_GT(font.height(), 0);
+    EXPECT_LE(font.height(), box.height);
+    for (const Mode mode : {Mode::Easy, Mode::Normal, Mode::Hard, Mode::Expert}) {
+        EXPECT_LE(font.measure(Engine::modeText(mode)), box.width) << Engine::modeText(mode);
+    }
+    for (const char* other : {"joined.rect", "score.rect", "time.rect"}) {
+        EXPECT_FALSE(overlap(box, rectOf(*engine, other))) << other;
+    }
+    for (const char* layoutName : {"EnginePlaying.lay", "EngineGiveup.lay", "EngineBlossom.lay"}) {
+        const auto layout = document(layoutName);
+        ASSERT_NE(layout, nullptr) << layoutName;
+        for (const auto& button : layout->children()) {
+            EXPECT_FALSE(overlap(box, rectOf(*button, "rect")))
+                << layoutName << " " << button->attribute("action");
+        }
+    }
+    // The box painted on the panel is the rectangle: its copper frame on the rectangle's edges.
+    AnimationPlayer backPlayer;
+    const Surface* back = firstFrame("back", backPlayer);
+    ASSERT_NE(back, nullptr);
+    const std::int32_t row = box.y + box.height / 2;
+    for (const std::int32_t step : {-1, 1}) {
+        std::int32_t x = box.x + box.width / 2;
+        while (x >= 0 && x < 640 && !isCopperEdge(back->readPixel(x, row))) {
+            x += step;
+        }
+        const std::int32_t edge = step < 0 ? box.x : box.x + box.width - 1;
+        EXPECT_LE(std::abs(x - edge), 1) << "frame at " << x << ", rectangle's edge at " << edge;
     }
 }
 

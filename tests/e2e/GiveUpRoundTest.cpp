@@ -31,8 +31,14 @@ TEST(GiveUpRound, OverlaysFreezeTheGameAndGivingUpRevealsTheSolution) {
 
     driver.key(f1Key);
     driver.steps(20);
-    ASSERT_NE(dynamic_cast<EngineHelp*>(&engine.top()), nullptr);
+    EngineHelp* help = dynamic_cast<EngineHelp*>(&engine.top());
+    ASSERT_NE(help, nullptr);
     driver.saveFrame("e2e_giveup_help");
+    // The second page, as its button turns to it.
+    help->onAction("page");
+    driver.steps(20);
+    EXPECT_TRUE(help->onKeysPage());
+    driver.saveFrame("e2e_giveup_help_keys");
     driver.key(escapeKey);
     driver.step();
     ASSERT_EQ(engine.screenCount(), 1u);

@@ -41,6 +41,13 @@ TEST(EngineHudText, TimeIsMinutesAndSecondsOfTheWholeSecondsPlayed) {
     }
 }
 
+TEST(EngineHudText, TheModeIsNamedInCapitals) {
+    EXPECT_EQ(Engine::modeText(Mode::Easy), "EASY");
+    EXPECT_EQ(Engine::modeText(Mode::Normal), "NORMAL");
+    EXPECT_EQ(Engine::modeText(Mode::Hard), "HARD");
+    EXPECT_EQ(Engine::modeText(Mode::Expert), "EXPERT");
+}
+
 TEST(EngineHudText, ScoreIsThePlainDecimal) {
     EXPECT_EQ(Engine::scoreText(0), "0");
     EXPECT_EQ(Engine::scoreText(25000), "25000");
@@ -52,7 +59,8 @@ TEST_F(EngineTest, SettingsComeFromEngineXmlWithBackgroundsInFileOrder) {
     writeFile(
         "config/Engine.xml",
         "<Engine score.rect=\"1 2 3 4\" score.font=\"comic\" time.rect=\"5 6 7 8\" time.font=\"comic\"\n"
-        "  joined.rect=\"9 10 11 12\" joined.font=\"comic\" music=\"game_tune\" other=\"x\">\n"
+        "  joined.rect=\"9 10 11 12\" joined.font=\"comic\" mode.rect=\"13 14 15 16\" mode.font=\"comic\"\n"
+        "  music=\"game_tune\" other=\"x\">\n"
         "<BackGroundAnimation point=\"10 20\" animation=\"first\"/>\n"
         "<BackGroundAnimation point=\"30 40\" animation=\"second\"/>\n"
         "</Engine>\n");
@@ -60,6 +68,7 @@ TEST_F(EngineTest, SettingsComeFromEngineXmlWithBackgroundsInFileOrder) {
     EXPECT_EQ(engine.scoreRect(), (Rect{1, 2, 3, 4}));
     EXPECT_EQ(engine.timeRect(), (Rect{5, 6, 7, 8}));
     EXPECT_EQ(engine.joinedRect(), (Rect{9, 10, 11, 12}));
+    EXPECT_EQ(engine.modeRect(), (Rect{13, 14, 15, 16}));
     EXPECT_EQ(engine.musicName(), "game_tune");
     EXPECT_EQ(game().musicName(), "game_tune");
     ASSERT_EQ(engine.backgrounds().size(), 2u);

@@ -217,6 +217,27 @@ TEST_F(FontTest, MissingPictureMeasuresButDrawsNothing) {
     EXPECT_TRUE(screenIsBlack());
 }
 
+TEST_F(FontTest, ATextTooWideIsCutByTheGlyphWidthsWithAnEllipsis) {
+    writeFile("narrow.fnt", "<FontData font.height=\"8\">\n<Symbol c=\"a\" w=\"10\"/>\n"
+                            "<Symbol c=\".\" w=\"2\"/>\n<Symbol c=\" \" w=\"4\"/>\n"
+                            "<Symbol c=\"\xE9\" w=\"10\"/>\n</FontData>\n");
+    FontHandle font("narrow");
+    const struct {
+        const char* text;
+        std::int32_t width;
+        const char* fitted;
+    } cases[] = {
+        {"aaa", 30, "aaa"},     {"aaaa", 30, "aa..."},  {"aaaa", 35, "aa..."},
+        {"aaaa", 36, "aaa..."}, {"aa aa", 30, "aa..."}, {"\xE9\xE9\xE9\xE9", 30, "\xE9\xE9..."},
+        {"aaaa", 6, "..."},     {"aaaa", 5, ""},        {"", 0, ""},
+        {"a", -1, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(font.fitted(c.text, c.width), c.fitted) << c.text << " in " << c.width;
+    }
+    EXPECT_EQ(FontHandle().fitted("aaaa", 5), "aaaa") << "an empty handle measures nothing";
+}
+
 TEST_F(FontTest, EmptyHandleReturnsZeroEverywhere) {
     FontHandle font;
     EXPECT_EQ(font.measure("AB"), 0);

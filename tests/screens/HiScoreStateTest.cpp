@@ -282,6 +282,42 @@ TEST_F(HiScoreStateTest, RowTextsAndSecondLines) {
     EXPECT_EQ(HiScoreState::secondLine("", ""), "");
 }
 
+TEST_F(HiScoreStateTest, EachFieldOfARowIsCutToItsColumnWithAnEllipsis) {
+    // "a" 30 pixels wide (also in "Email"), "b" 10, "." 2; the other characters measure nothing.
+    writeFile("data/cut.fnt", "<FontData font.height=\"10\">\n<Symbol c=\"a\" w=\"30\"/>\n"
+                              "<Symbol c=\"b\" w=\"10\"/>\n<Symbol c=\".\" w=\"2\"/>\n</FontData>\n");
+    const std::string fonts =
+        "list.font=\"cut\" list.font.selected=\"cut\" list.font.emailcountry=\"cut\" "
+        "list.font.emailcountry.gray=\"cut\" list.length=\"9\" list.score.displacement=\"64\"";
+    const struct {
+        const char* columns;
+        const char* name;
+        const char* email;
+        const char* country;
+        const char* row;
+        const char* secondLine;
+    } cases[] = {
+        {"list.name.width=\"100\" list.country.width=\"40\" list.emailcountry.width=\"110\"", "aaaaa", "ab",
+         "bbbbbb", "1. aaa...", "Country: bbb.... Email: ab"},
+        {"list.name.width=\"100\" list.country.width=\"40\" list.emailcountry.width=\"120\"", "aaaaa", "abab",
+         "bbbbbb", "1. aaa...", "Country: bbb.... Email: ab..."},
+        {"list.name.width=\"152\" list.emailcountry.width=\"100\"", "aaaaa", "aaa", "", "1. aaaaa",
+         " Email: aa..."},
+        // Without the widths: the name ends where the score begins, the others have their defaults.
+        {"", "aaaaa", "aaaaaaaaa", "bbbbbbbbbbbb", "1. a...", "Country: bbbbbbbbb.... Email: aaaaaaa..."},
+    };
+    std::int32_t score = 5000;
+    for (const auto& c : cases) {
+        writeFile("config/HiScoreState.xml", "<HiScoreState " + fonts + " " + c.columns + "/>\n");
+        // Each result above the one before, so it is the first row.
+        HiScoreState& screen = afterGame(c.name, score += 1000, Mode::Easy, c.email, c.country);
+        ASSERT_TRUE(screen.highlighted(0));
+        EXPECT_EQ(screen.drawnRowText(0), c.row) << c.columns;
+        EXPECT_EQ(screen.drawnSecondLine(0), c.secondLine) << c.columns;
+        EXPECT_EQ(screen.drawnRowText(9), "10. ------------") << c.columns;
+    }
+}
+
 TEST_F(HiScoreStateTest, TheShownTimeCountsTheUpdates) {
     HiScoreState& screen = fromMenu();
     update(0.5f);

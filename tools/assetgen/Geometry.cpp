@@ -3,12 +3,14 @@
 namespace assetgen::geometry {
 
 std::vector<ButtonSpec> playingButtons() {
+    constexpr int step = 36;
+    constexpr int top = kPanelButtonsTop;
     return {
-        {"btn_again", "NEW LEVEL", "again", "Start a new level", {492, 252, 136, 30}},
-        {"btn_giveup", "GIVE UP", "giveup", "Show the solution", {492, 288, 136, 30}},
-        {"btn_hint", "HELP", "hint", "How to play (F1)", {492, 324, 136, 30}},
-        {"btn_menu", "MENU", "menu", "Back to the menu", {492, 360, 136, 30}},
-        {"btn_exit", "QUIT", "exit", "Quit the game", {492, 396, 136, 30}},
+        {"btn_again", "NEW LEVEL", "again", "Start a new level", {492, top, 136, 30}},
+        {"btn_giveup", "GIVE UP", "giveup", "Show the solution", {492, top + step, 136, 30}},
+        {"btn_hint", "HELP", "hint", "How to play (F1)", {492, top + 2 * step, 136, 30}},
+        {"btn_menu", "MENU", "menu", "Back to the menu", {492, top + 3 * step, 136, 30}},
+        {"btn_exit", "QUIT", "exit", "Quit the game", {492, top + 4 * step, 136, 30}},
     };
 }
 

@@ -28,11 +28,14 @@ inline constexpr int kScreenH = picture::height;
 inline constexpr int kBoard = 480;
 inline constexpr int kTile = 32;
 
-// Game screen side panel.
-inline constexpr Box kHudJoined{492, 80, 136, 32};
-inline constexpr Box kHudScore{492, 140, 136, 32};
-inline constexpr Box kHudTime{492, 200, 136, 32};
-inline constexpr Box kPanelSparks{480, 432, 160, 48};
+// Game screen side panel: under the title the mode, the joined count, the score and the time,
+// each a labelled box, then the buttons and the sparks' trace.
+inline constexpr Box kHudMode{492, 70, 136, 32};
+inline constexpr Box kHudJoined{492, 124, 136, 32};
+inline constexpr Box kHudScore{492, 178, 136, 32};
+inline constexpr Box kHudTime{492, 232, 136, 32};
+inline constexpr int kPanelButtonsTop = 276;
+inline constexpr Box kPanelSparks{480, 450, 160, 30};
 
 std::vector<ButtonSpec> playingButtons();
 // The same without "giveup" (the board is solved), moved up to close the gap.
@@ -93,6 +96,19 @@ inline constexpr int kListTop = 18;
 inline constexpr int kListStep = 44;
 inline constexpr int kListLength = 9;
 inline constexpr int kScoreDisplacement = 348;
+// The plate behind the rows; each row's plate lies inset in it, and each row's score in a slot
+// that starts a margin left of the score.
+inline constexpr Box kHiscoreTable{10, 8, 464, 446};
+inline constexpr int kRowPlateInset = 6;
+inline constexpr int kScoreSlotMargin = 6;
+// Where the game draws a row's second line (country and e-mail), from the row's left edge.
+inline constexpr int kSecondLineIndent = 38;
+// The row text (place and name) ends a margin before the score's slot.
+inline constexpr int kListNameWidth = kScoreDisplacement - 2 * kScoreSlotMargin;
+// The second line ends a margin before the right end of its row's plate; the country takes at
+// most this much of it, and the e-mail, last on the line, what the country leaves.
+inline constexpr int kSecondLineRight = kHiscoreTable.x + kHiscoreTable.w - kRowPlateInset - 8;
+inline constexpr int kListCountryWidth = 110;
 std::vector<ButtonSpec> hiscoreLockButtons();
 std::vector<ButtonSpec> hiscoreButtons();
 // The way out: its action "menu" goes back to the menu when the screen was opened from there,

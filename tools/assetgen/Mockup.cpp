@@ -186,6 +186,7 @@ Picture Mockup::game(bool solved) const {
          {kHudJoined.x + joinedOffset, kHudJoined.y, kHudJoined.w - joinedOffset, kHudJoined.h},
          solved ? "121/121" : "047/121", 16);
     text(screen, "hud_digits", kHudScore, "18450", 18);
+    text(screen, "hud_digits", kHudMode, "NORMAL", 18);
     text(screen, "hud_digits", {kHudTime.x + timeOffset, kHudTime.y, kHudTime.w - timeOffset, kHudTime.h},
          "01:37", 16);
     return screen;

@@ -82,9 +82,9 @@ void ScreenArt::gameScreen() {
     Painter p(c, fonts_);
     p.boardSockets();
     p.sidePanel({kBoard, 0, kScreenW - kBoard, kScreenH});
-    p.title(562, 44, 31);
-    for (auto [box, text] :
-         {std::pair{kHudJoined, "JOINED"}, std::pair{kHudScore, "SCORE"}, std::pair{kHudTime, "TIME"}}) {
+    p.title(562, 42, 31);
+    for (auto [box, text] : {std::pair{kHudMode, "MODE"}, std::pair{kHudJoined, "JOINED"},
+                             std::pair{kHudScore, "SCORE"}, std::pair{kHudTime, "TIME"}}) {
         p.label(box.x + box.w / 2.0, box.y - 6, 13, text, theme::kTextDim);
         p.frameBox(box);
     }
@@ -172,17 +172,17 @@ void ScreenArt::hiscoreScreen() {
     p.backdrop({0, 0, kScreenW, kScreenH}, 23);
     p.sidePanel({kBoard, 0, kScreenW - kBoard, kScreenH});
     cairo_t* cr = c.cr();
-    const Box table{10, 8, 464, 446};
+    const Box table = kHiscoreTable;
     c.roundedRect(table.x, table.y, table.w, table.h, 10);
     c.colour(theme::kOutline, 0.8);
     cairo_fill(cr);
     for (int i = 0; i <= kListLength; ++i) {
         const double y = kListTop + i * kListStep - 1;
-        c.roundedRect(table.x + 6, y, table.w - 12, kListStep - 1, 6);
+        c.roundedRect(table.x + kRowPlateInset, y, table.w - 2 * kRowPlateInset, kListStep - 1, 6);
         c.colour(i % 2 == 0 ? theme::kPanel : theme::kPlateDeep, 0.95);
         cairo_fill(cr);
         // The score's slot.
-        c.roundedRect(kListLeft + kScoreDisplacement - 6, y + 1, 100, 26, 4);
+        c.roundedRect(kListLeft + kScoreDisplacement - kScoreSlotMargin, y + 1, 100, 26, 4);
         c.colour(theme::kVoid, 0.9);
         cairo_fill_preserve(cr);
         c.colour(theme::kCopperDark);
@@ -285,13 +285,14 @@ void ScreenArt::helpPage() {
         "In EXPERT the board wraps around: a trace that leaves one",
         "edge joins the tile on the opposite edge.",
     };
-    double y = b.y + 70;
+    // Spaced so that the last key's line ends well above the buttons.
+    double y = b.y + 68;
     for (const char* line : intro) {
         c.colour(theme::kText);
         c.text(sans, 13, b.x + 24, y, line);
-        y += 17;
+        y += 16;
     }
-    y += 8;
+    y += 6;
     const HelpLine lines[] = {
         {"Left button", "turn a tile a quarter anticlockwise"},
         {"Right button", "turn a tile a quarter clockwise"},
@@ -307,7 +308,7 @@ void ScreenArt::helpPage() {
     };
     cairo_t* cr = c.cr();
     for (const HelpLine& line : lines) {
-        c.roundedRect(b.x + 22, y - 14, 118, 19, 4);
+        c.roundedRect(b.x + 22, y - 13, 118, 18, 4);
         c.colour(theme::kVoid);
         cairo_fill_preserve(cr);
         c.colour(theme::kCopper, 0.9);
@@ -318,7 +319,7 @@ void ScreenArt::helpPage() {
         c.text(bold, 12, std::round(b.x + 81 - w / 2), y, line.key);
         c.colour(theme::kText);
         c.text(sans, 13, b.x + 152, y, line.text);
-        y += 21;
+        y += 20;
     }
     p.label(b.x + 126, b.y + b.h - 20, 12, "Esc or OK returns to the game", theme::kTextDim);
     const Picture screen = c.keyed(theme::kOutline);
@@ -340,7 +341,7 @@ void ScreenArt::keysPage() {
     const HelpLine lines[] = {
         {"Arrow keys", "move the frame over the board"},   {"X / Return", "turn the framed tile clockwise"},
         {"Z / BackSpace", "turn it anticlockwise"},        {"L", "lock or unlock the tile under the"},
-        {"", "frame (or the pointer): a locked"},          {"", "tile turns for nothing"},
+        {"", "frame (or the pointer): a locked"},          {"", "tile ignores every turn"},
         {"Shift+Left", "lock or unlock the tile clicked"}, {"P", "pause: any key or click goes on"},
     };
     double y = b.y + 80;

@@ -86,6 +86,8 @@ void ScreenFiles::engine() {
                                     {"time.font", "hud_digits"},
                                     {"joined.rect", rect(centredFor(hud, kHudJoined, "000/000"))},
                                     {"joined.font", "hud_digits"},
+                                    {"mode.rect", rect(kHudMode)},
+                                    {"mode.font", "hud_digits"},
                                     {"music", "music_game"}});
     s += empty("BackGroundAnimation", {{"point", point(kPanelSparks)}, {"animation", "sparks_game"}});
     data_.writeText("config", "Engine.xml", s + close("Engine"));
@@ -166,15 +168,20 @@ void ScreenFiles::frontEnd() {
     data_.writeText("config", "MenuState.xml", menu + close("MenuState"));
     layout("menustate", {});
 
-    std::string hs = open("HiScoreState", {{"list.length", std::to_string(kListLength)},
-                                           {"list.step", std::to_string(kListStep)},
-                                           {"list.font", "hs_row"},
-                                           {"list.font.selected", "hs_row_sel"},
-                                           {"list.font.emailcountry", "hs_small"},
-                                           {"list.font.emailcountry.gray", "hs_small_gray"},
-                                           {"list.leftup", point(kListLeft, kListTop)},
-                                           {"list.score.displacement", std::to_string(kScoreDisplacement)},
-                                           {"music", "music_hiscore"}});
+    std::string hs =
+        open("HiScoreState",
+             {{"list.length", std::to_string(kListLength)},
+              {"list.step", std::to_string(kListStep)},
+              {"list.font", "hs_row"},
+              {"list.font.selected", "hs_row_sel"},
+              {"list.font.emailcountry", "hs_small"},
+              {"list.font.emailcountry.gray", "hs_small_gray"},
+              {"list.leftup", point(kListLeft, kListTop)},
+              {"list.score.displacement", std::to_string(kScoreDisplacement)},
+              {"list.name.width", std::to_string(kListNameWidth)},
+              {"list.country.width", std::to_string(kListCountryWidth)},
+              {"list.emailcountry.width", std::to_string(kSecondLineRight - kListLeft - kSecondLineIndent)},
+              {"music", "music_hiscore"}});
     hs += empty("BackGroundAnimation", {{"point", point(kHiscoreSparks)}, {"animation", "sparks_hiscore"}});
     data_.writeText("config", "HiScoreState.xml", hs + close("HiScoreState"));
     std::string lay = open("Window", {});
