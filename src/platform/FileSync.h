@@ -15,4 +15,7 @@ bool replace(const std::string& from, const std::string& to);
 // Creates the file and opens it for writing in binary, never opening a name that exists, whatever
 // it is; none (errno EEXIST when the name was taken) when it could not.
 std::FILE* createNew(const std::string& path);
+// Opens the file for writing in binary, emptied or made, readable and writable by its owner alone
+// (an existing file made so too, where the system keeps such modes); none when it could not.
+std::FILE* openOwnerOnly(const std::string& path);
 } // namespace filesync

@@ -100,7 +100,7 @@ TEST_F(PlayerFiles, AnInstalledGameWritesOnlyIntoThePlayersFolders) {
     EXPECT_FALSE(fs::exists("/gamelog.log"));
     const fs::path home = root_ / "home/ann";
     for (const char* file : {".config/gridbloom/Preferences.xml", ".config/gridbloom/DDRenderer2D.xml",
-                             ".local/share/gridbloom/hiscore.xml"}) {
+                             ".local/share/gridbloom/hiscore.xml", ".local/state/gridbloom/gamelog.log"}) {
         ASSERT_TRUE(fs::exists(home / file)) << file;
 #ifndef _WIN32
         // Windows keeps no owner-only mode bits: its profile folders are private by their access lists.

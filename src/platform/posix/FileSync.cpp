@@ -1,6 +1,7 @@
 #include "platform/FileSync.h"
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace filesync {
@@ -36,6 +37,20 @@ bool replace(const std::string& from, const std::string& to) {
 
 std::FILE* createNew(const std::string& path) {
     return std::fopen(path.c_str(), "wbx");
+}
+
+std::FILE* openOwnerOnly(const std::string& path) {
+    // Made with the mode it keeps, so nobody else can open it in between.
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    fchmod(descriptor, S_IRUSR | S_IWUSR);
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        ::close(descriptor);
+    }
+    return file;
 }
 
 } // namespace filesync

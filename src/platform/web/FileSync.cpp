@@ -26,4 +26,8 @@ std::FILE* createNew(const std::string& path) {
     return std::fopen(path.c_str(), "wbx");
 }
 
+std::FILE* openOwnerOnly(const std::string& path) {
+    return std::fopen(path.c_str(), "wb");
+}
+
 } // namespace filesync
