@@ -106,11 +106,20 @@ void WindowShell::handle(const WindowEvent& event) {
         break;
     case WindowEvent::Kind::ToggleFullscreen:
         Renderer::instance().toggleWindowed();
-        // Back in a window the pointer may be anywhere: the game's own waits for it to come back.
-        if (Renderer::instance().isWindowed()) {
-            application_.mouseLeft();
-        }
+        findPointer();
         break;
+    }
+}
+
+void WindowShell::findPointer() {
+    // The window changed under a pointer that stands still, which reports no motion: the game's
+    // own pointer goes where the pointer is now. Back in a window the pointer may be anywhere on
+    // the desktop; there the game's own waits for it to come back.
+    if (const std::optional<Point> pointer = platform_.window->pointerOverClientArea()) {
+        pointerMoved(pointer->x, pointer->y);
+        InputDispatcher::instance().mouseEvent(MouseEventKind::Move, *pointer, clientWidth, clientHeight, 0);
+    } else if (Renderer::instance().isWindowed()) {
+        application_.mouseLeft();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/WindowEvent.h"
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ public:
     virtual bool pollEvent(WindowEvent& event) = 0;
     // Shows or hides the system pointer over the client area.
     virtual void showSystemCursor(bool shown) = 0;
+    // Where the pointer is now, in pixels of the picture, when it is over the client area (the
+    // bars around a letterboxed picture included); none when it is elsewhere, when the system
+    // cannot tell, or when no window is open.
+    virtual std::optional<Point> pointerOverClientArea() = 0;
     // The client area's size as a window (in full screen, the size it returns to); 640 x 480
     // when no window is open.
     virtual Point clientSize() const = 0;

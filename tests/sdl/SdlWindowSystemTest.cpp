@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 // The window on SDL's dummy video driver, asked for by name as the window system requires.
@@ -46,4 +47,17 @@ TEST_F(SdlWindowSystemTest, PointerPositionsArePicturePixelsWhateverTheWindowSiz
     SDL_SetWindowSize(windows_.window(), 1280, 720);
     EXPECT_EQ(pointerAfterMotionTo(160, 0), (Point{0, 0}));
     EXPECT_LT(pointerAfterMotionTo(10, 300).x, 0) << "over the bar left of the picture";
+}
+
+// A driver that cannot ask the system where the pointer is (here the dummy driver) has only the
+// last position SDL knows, which counts only while SDL has the pointer over the window: a
+// position set without the pointer entering it is no pointer over the game.
+TEST_F(SdlWindowSystemTest, WithoutTheSystemsPointerOnlyAPointerOverTheWindowCounts) {
+    EXPECT_EQ(windows_.pointerOverClientArea(), std::nullopt);
+    SDL_WarpMouseInWindow(windows_.window(), 100, 50);
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    ASSERT_EQ(x, 100) << "SDL keeps the position";
+    EXPECT_EQ(windows_.pointerOverClientArea(), std::nullopt);
 }

@@ -56,6 +56,12 @@ bool SdlWindowSystem::showsOnADisplay() {
     return !memoryOnly || (asked && driver == asked);
 }
 
+bool SdlWindowSystem::asksTheSystemForThePointer() {
+    // Elsewhere SDL's global pointer is only the last motion's, relative to the window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return driver == "x11" || driver == "windows" || driver == "cocoa";
+}
+
 bool SdlWindowSystem::pollEvent(WindowEvent& event) {
     if (!window_) {
         return false;
@@ -71,6 +77,35 @@ bool SdlWindowSystem::pollEvent(WindowEvent& event) {
 
 void SdlWindowSystem::showSystemCursor(bool shown) {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::optional<Point> SdlWindowSystem::pointerOverClientArea() {
+    if (!window_) {
+        return std::nullopt;
+    }
+    int x = 0;
+    int y = 0;
+    if (asksTheSystemForThePointer()) {
+        // The system's own pointer against the window's place now: the position SDL keeps from
+        // the last motion is from before the window moved.
+        SDL_GetGlobalMouseState(&x, &y);
+        int left = 0;
+        int top = 0;
+        SDL_GetWindowPosition(window_, &left, &top);
+        x -= left;
+        y -= top;
+    } else if (SDL_GetMouseFocus() == window_) {
+        SDL_GetMouseState(&x, &y);
+    } else {
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return std::nullopt;
+    }
+    return toPicture(x, y);
 }
 
 void SdlWindowSystem::setIcon(int width, int height, const std::vector<std::uint32_t>& pixels) {

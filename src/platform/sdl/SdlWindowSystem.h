@@ -9,6 +9,7 @@ public:
     bool open(const std::string& caption) override;
     bool pollEvent(WindowEvent& event) override;
     void showSystemCursor(bool shown) override;
+    std::optional<Point> pointerOverClientArea() override;
     Point clientSize() const override;
     void setClientSize(Point size) override;
     void setIcon(int width, int height, const std::vector<std::uint32_t>& pixels) override;
@@ -18,6 +19,7 @@ public:
 
 private:
     static bool showsOnADisplay();
+    static bool asksTheSystemForThePointer();
     bool translate(const SDL_Event& sdl, WindowEvent& event);
     bool translateWindow(const SDL_WindowEvent& window, WindowEvent& event);
     bool translateKey(const SDL_KeyboardEvent& key, WindowEvent& event);
