@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
 
-    const Outcome outcome = play(hangUp ? SmokeApplication::Ending::hangUp : SmokeApplication::Ending::question);
+    const Outcome outcome =
+        play(hangUp ? SmokeApplication::Ending::hangUp : SmokeApplication::Ending::question);
 
     const std::string log = readFile("gamelog.log");
     const int errors = errorLines(log);
@@ -111,11 +112,11 @@ int main(int argc, char** argv) {
     if (!passed) {
         std::cout << "smoke: FAILED: "
                   << (!outcome.failure.empty() ? outcome.failure
-                      : !outcome.ended   ? (hangUp ? "the game did not end after SIGHUP"
-                                                   : "the game did not end from its exit question")
-                      : errors > 0       ? "errors in the log"
-                      : !unsaved.empty() ? "not saved: " + unsaved
-                                         : "the log has no tally of 0 errors")
+                      : !outcome.ended         ? (hangUp ? "the game did not end after SIGHUP"
+                                                         : "the game did not end from its exit question")
+                      : errors > 0             ? "errors in the log"
+                      : !unsaved.empty()       ? "not saved: " + unsaved
+                                               : "the log has no tally of 0 errors")
                   << "\n--- gamelog.log\n"
                   << log << "---\n";
         return 1;
