@@ -28,8 +28,12 @@ WindowShell::WindowShell(Application& application, Platform& platform)
     if (!platform_.window->open(caption)) {
         failure_ = StartFailure::NoWindow;
         // Without a window nobody could see or close the game: say why and stop.
-        Logger::error() << "Cant create the game window: no display\n";
-        std::fputs("Gridbloom cannot start: no window can be opened (is a display available?)\n", stderr);
+        std::string why = platform_.window->openFailure();
+        if (why.empty()) {
+            why = "is a display available?";
+        }
+        Logger::error() << "Cant create the game window: " << why << "\n";
+        std::fputs(("Gridbloom cannot start: no window can be opened: " + why + "\n").c_str(), stderr);
     }
     Logger::located(Logger::info(), ".\\src\\application\\Win32Application", 29, "Application started");
 }

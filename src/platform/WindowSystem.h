@@ -13,6 +13,9 @@ public:
     // Opens the captioned window centred on the screen; false when no window can be made (no
     // display), and then every other call does nothing.
     virtual bool open(const std::string& caption) = 0;
+    // Why the last open failed, for the player to read: the system's own reason and the settings
+    // it went by; empty when no open failed.
+    virtual std::string openFailure() const = 0;
     // Takes the next waiting event; false when none waits.
     virtual bool pollEvent(WindowEvent& event) = 0;
     // Shows or hides the system pointer over the client area.

@@ -58,18 +58,27 @@ TEST(Startup, LoadsEveryPreloadedAnimationThenShowsTheMenuWithMusic) {
     EXPECT_TRUE(log.ends_with("Info:Errors:0   Warnings:0   ")) << log;
 }
 
-TEST(Startup, SecondCopyEndsQuietlyAndNoWindowEndsWithStatusOne) {
+// Each says why in one line on standard error; a second copy leaves the running copy's log alone.
+TEST(Startup, SecondCopyEndsWithStatusZeroAndNoWindowWithStatusOneEachSayingWhy) {
     {
+        testing::internal::CaptureStderr();
         GameDriver second({.anotherCopyRuns = true});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Gridbloom is already running.\n");
         EXPECT_EQ(second.application().game(), nullptr);
         EXPECT_EQ(second.application().run(), 0);
         EXPECT_FALSE(second.headless().window->isOpen());
         second.shutdown();
         EXPECT_EQ(second.file("gamelog.log"), "");
     }
+    testing::internal::CaptureStderr();
     GameDriver noWindow({.windowOpens = false});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Gridbloom cannot start: no window can be opened: the test opens no window\n");
     EXPECT_EQ(noWindow.application().game(), nullptr);
     EXPECT_EQ(noWindow.application().run(), 1);
+    noWindow.shutdown();
+    EXPECT_NE(noWindow.file("gamelog.log").find("Error:Cant create the game window: the test opens no window\n"),
+              std::string::npos);
 }
 
 TEST(Startup, MenuExitEndsTheLoopAndAnUnknownActionOpensTheDesktop) {

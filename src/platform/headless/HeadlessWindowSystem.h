@@ -8,6 +8,7 @@ class HeadlessWindowSystem : public WindowSystem {
 public:
     explicit HeadlessWindowSystem(bool canOpen = true) : canOpen_(canOpen) {}
     bool open(const std::string& caption) override;
+    std::string openFailure() const override { return open_ || canOpen_ ? "" : "the test opens no window"; }
     bool pollEvent(WindowEvent& event) override;
     void showSystemCursor(bool shown) override;
     std::optional<Point> pointerOverClientArea() override { return pointer_; }

@@ -7,6 +7,7 @@ class SdlWindowSystem : public WindowSystem {
 public:
     ~SdlWindowSystem() override;
     bool open(const std::string& caption) override;
+    std::string openFailure() const override { return failure_; }
     bool pollEvent(WindowEvent& event) override;
     void showSystemCursor(bool shown) override;
     std::optional<Point> pointerOverClientArea() override;
@@ -19,6 +20,7 @@ public:
 
 private:
     static bool showsOnADisplay();
+    static std::string settingsOfVideo();
     static bool asksTheSystemForThePointer();
     bool translate(const SDL_Event& sdl, WindowEvent& event);
     bool translateWindow(const SDL_WindowEvent& window, WindowEvent& event);
@@ -31,4 +33,5 @@ private:
     // The size the window had before it went full screen.
     Point windowedSize_{640, 480};
     bool videoStarted_ = false;
+    std::string failure_;
 };
