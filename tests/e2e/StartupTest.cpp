@@ -77,8 +77,9 @@ TEST(Startup, SecondCopyEndsWithStatusZeroAndNoWindowWithStatusOneEachSayingWhy)
     EXPECT_EQ(noWindow.application().game(), nullptr);
     EXPECT_EQ(noWindow.application().run(), 1);
     noWindow.shutdown();
-    EXPECT_NE(noWindow.file("gamelog.log").find("Error:Cant create the game window: the test opens no window\n"),
-              std::string::npos);
+    EXPECT_NE(
+        noWindow.file("gamelog.log").find("Error:Cant create the game window: the test opens no window\n"),
+        std::string::npos);
 }
 
 TEST(Startup, MenuExitEndsTheLoopAndAnUnknownActionOpensTheDesktop) {

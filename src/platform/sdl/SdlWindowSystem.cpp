@@ -36,8 +36,8 @@ bool SdlWindowSystem::open(const std::string& caption) {
     }
     videoStarted_ = true;
     if (!showsOnADisplay()) {
-        failure_ = std::string("SDL found no display, only its video driver \"") + SDL_GetCurrentVideoDriver() +
-                   "\", which draws into memory" + settingsOfVideo();
+        failure_ = std::string("SDL found no display, only its video driver \"") +
+                   SDL_GetCurrentVideoDriver() + "\", which draws into memory" + settingsOfVideo();
         return false;
     }
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
