@@ -104,6 +104,9 @@ MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> f
     reportUnsavableFolders(platform.folders);
     const auto mixing = platform.mixingByCaller ? SoundDevice::Mixing::Manual : SoundDevice::Mixing::Thread;
     SoundDevice::install(std::make_unique<SoundDevice>(deviceFormat, *platform.audio, mixing));
+    if (!platform.audio->isOpen()) {
+        Logger::info() << "No sound device, the game runs silent: " << platform.audio->openFailure() << "\n";
+    }
     FileSystem& files = FileSystem::instance();
     files.keepInPlayerFolder(platform.folders.settings, settingsFiles);
     files.keepInPlayerFolder(platform.folders.hiscores, hiscoreFiles);

@@ -58,6 +58,23 @@ TEST(Startup, LoadsEveryPreloadedAnimationThenShowsTheMenuWithMusic) {
     EXPECT_TRUE(log.ends_with("Info:Errors:0   Warnings:0   ")) << log;
 }
 
+// The game runs silent; the log says why in one line, the terminal stays quiet.
+TEST(Startup, WithoutSoundHardwareTheLogSaysSoAndTheGameRuns) {
+    testing::internal::CaptureStderr();
+    {
+        GameDriver driver({.soundHardware = false});
+        reachMenu(driver);
+        EXPECT_EQ(driver.game().musicName(), "music_menu");
+        driver.shutdown();
+        const std::string log = driver.file("gamelog.log");
+        EXPECT_NE(log.find("Info:No sound device, the game runs silent: the test has no sound hardware\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_TRUE(log.ends_with("Info:Errors:0   Warnings:0   ")) << log;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // Each says why in one line on standard error; a second copy leaves the running copy's log alone.
 TEST(Startup, SecondCopyEndsWithStatusZeroAndNoWindowWithStatusOneEachSayingWhy) {
     {
