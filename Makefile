@@ -48,19 +48,16 @@ smoke: build
 
 # The game, its data, desktop entry, icons, metainfo and manual page under $(DESTDIR)$(PREFIX)
 # (packaging/CMakeLists.txt); the list of what was installed, with DESTDIR, is kept for
-# `make uninstall`.
+# `make uninstall` with the folders the install made (scripts/install-game).
 INSTALLED_LIST := build/installed-files.txt
+INSTALLED_FOLDERS := build/installed-folders.txt
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --component game
-	sed 's|^|$(DESTDIR)|' $(RELEASE_DIR)/install_manifest_game.txt > $(INSTALLED_LIST)
+	DESTDIR="$(DESTDIR)" scripts/install-game $(RELEASE_DIR) $(INSTALLED_LIST) $(INSTALLED_FOLDERS)
 
-# Removes the files the last `make install` put in place, and the game's folders they leave empty.
+# Removes what the last `make install` put in place, and the folders it made that are left empty
+# (scripts/uninstall-game).
 uninstall:
-	@[ -f $(INSTALLED_LIST) ] || { echo "uninstall: no $(INSTALLED_LIST): nothing was installed from here" >&2; exit 1; }
-	xargs -d '\n' rm -f < $(INSTALLED_LIST)
-	sed -n 's|/share/games/gridbloom/.*|/share/games/gridbloom|p; s|/share/doc/gridbloom/.*|/share/doc/gridbloom|p' \
-	  $(INSTALLED_LIST) | sort -u | xargs -r -d '\n' -I{} find {} -depth -type d -empty -delete
-	rm $(INSTALLED_LIST)
+	scripts/uninstall-game $(INSTALLED_LIST) $(INSTALLED_FOLDERS)
 
 # The Debian package build/deb/gridbloom_<version>_amd64.deb of the release build, for /usr.
 deb: override PREFIX = /usr

@@ -75,6 +75,8 @@ public:
     const std::string& message() const { return message_; }
     bool messageShown() const { return messageAge_ < messageSeconds; }
     bool cursorShown() const { return cursorShown_; }
+    // Where the game's pointer picture is drawn: the pointer less the hot spot.
+    Point cursorPosition() const { return cursorPosition_; }
 
     static constexpr float messageSeconds = 1.0f;
     static constexpr int cursorHotSpot = 32;

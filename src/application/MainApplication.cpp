@@ -10,13 +10,16 @@
 #include "input/InputDispatcher.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
+#include "platform/FileSync.h"
 #include "platform/Platform.h"
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +56,38 @@ void reportMissingData(Platform& platform) {
     std::fputs((message + "\n").c_str(), stderr);
     platform.desktop->showMessageBox(message, "Gridbloom");
 }
+// A home that takes no new file (read-only, full, someone else's) keeps nothing of the game: it
+// runs, and says so once.
+void reportUnsavableFolders(const GameFolders& folders) {
+    const std::vector<std::pair<const std::string*, std::vector<std::string>>> kept = {
+        {&folders.settings, {"settings"}},
+        {&folders.hiscores, {"hiscores", "kept levels"}},
+        {&folders.log, {"log"}}};
+    std::vector<std::string> lost;
+    std::vector<std::string> reasons;
+    for (const auto& [folder, what] : kept) {
+        if (const std::optional<std::string> reason = filesync::whyNoFileCanBeSaved(*folder)) {
+            lost.insert(lost.end(), what.begin(), what.end());
+            if (std::find(reasons.begin(), reasons.end(), *reason) == reasons.end()) {
+                reasons.push_back(*reason);
+            }
+        }
+    }
+    if (lost.empty()) {
+        return;
+    }
+    std::string message = "Gridbloom cannot save its ";
+    for (std::size_t i = 0; i < lost.size(); ++i) {
+        message += (i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ") + lost[i];
+    }
+    message += ":";
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        message += (i == 0 ? " " : "; ") + reasons[i];
+    }
+    Logger::error() << message << "\n";
+    std::fputs((message + "\n").c_str(), stderr);
+}
+
 } // namespace
 
 MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> frontEnd)
@@ -66,8 +101,12 @@ MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> f
         refuseStart(1);
         return;
     }
+    reportUnsavableFolders(platform.folders);
     const auto mixing = platform.mixingByCaller ? SoundDevice::Mixing::Manual : SoundDevice::Mixing::Thread;
     SoundDevice::install(std::make_unique<SoundDevice>(deviceFormat, *platform.audio, mixing));
+    if (!platform.audio->isOpen()) {
+        Logger::info() << "No sound device, the game runs silent: " << platform.audio->openFailure() << "\n";
+    }
     FileSystem& files = FileSystem::instance();
     files.keepInPlayerFolder(platform.folders.settings, settingsFiles);
     files.keepInPlayerFolder(platform.folders.hiscores, hiscoreFiles);

@@ -28,8 +28,12 @@ WindowShell::WindowShell(Application& application, Platform& platform)
     if (!platform_.window->open(caption)) {
         failure_ = StartFailure::NoWindow;
         // Without a window nobody could see or close the game: say why and stop.
-        Logger::error() << "Cant create the game window: no display\n";
-        std::fputs("Gridbloom cannot start: no window can be opened (is a display available?)\n", stderr);
+        std::string why = platform_.window->openFailure();
+        if (why.empty()) {
+            why = "is a display available?";
+        }
+        Logger::error() << "Cant create the game window: " << why << "\n";
+        std::fputs(("Gridbloom cannot start: no window can be opened: " + why + "\n").c_str(), stderr);
     }
     Logger::located(Logger::info(), ".\\src\\application\\Win32Application", 29, "Application started");
 }
@@ -106,11 +110,20 @@ void WindowShell::handle(const WindowEvent& event) {
         break;
     case WindowEvent::Kind::ToggleFullscreen:
         Renderer::instance().toggleWindowed();
-        // Back in a window the pointer may be anywhere: the game's own waits for it to come back.
-        if (Renderer::instance().isWindowed()) {
-            application_.mouseLeft();
-        }
+        findPointer();
         break;
+    }
+}
+
+void WindowShell::findPointer() {
+    // The window changed under a pointer that stands still, which reports no motion: the game's
+    // own pointer goes where the pointer is now. Back in a window the pointer may be anywhere on
+    // the desktop; there the game's own waits for it to come back.
+    if (const std::optional<Point> pointer = platform_.window->pointerOverClientArea()) {
+        pointerMoved(pointer->x, pointer->y);
+        InputDispatcher::instance().mouseEvent(MouseEventKind::Move, *pointer, clientWidth, clientHeight, 0);
+    } else if (Renderer::instance().isWindowed()) {
+        application_.mouseLeft();
     }
 }
 

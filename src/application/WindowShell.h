@@ -32,6 +32,7 @@ public:
 
 private:
     void handle(const struct WindowEvent& event);
+    void findPointer();
     void pointerMoved(int x, int y);
 
     Application& application_;

@@ -1,5 +1,6 @@
 #include "io/Logger.h"
 #include "base/Utf8Path.h"
+#include "platform/FileSync.h"
 #include <array>
 #include <filesystem>
 #include <system_error>
@@ -30,8 +31,9 @@ std::FILE* openLog() {
         std::filesystem::permissions(logFolder, std::filesystem::perms::owner_all, error);
     }
     const std::filesystem::path path = folder().empty() ? "gamelog.log" : logFolder / "gamelog.log";
-    // Binary: the messages carry their own line ends, which a text-mode file would change.
-    return std::fopen(utf8Text(path).c_str(), "wb");
+    // Binary: the messages carry their own line ends, which a text-mode file would change. The
+    // log names the player's folders and files: it is the player's alone.
+    return filesync::openOwnerOnly(utf8Text(path));
 }
 
 // A text ends at its first zero byte, as the C strings it was written for did.

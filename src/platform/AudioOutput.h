@@ -2,6 +2,7 @@
 #include "base/AudioFormat.h"
 #include "platform/AudioBuffer.h"
 #include <memory>
+#include <string>
 
 // The sound card: it mixes every playing AudioBuffer into its own format (44100 Hz, stereo,
 // 16-bit), saturating the sum, and applies its own volume and pan to the result.
@@ -11,6 +12,8 @@ public:
 
     // Whether the device opened; a closed output makes no buffers and plays nothing.
     virtual bool isOpen() const = 0;
+    // Why the device did not open, in the system's words; empty while it is open.
+    virtual std::string openFailure() const = 0;
     // The format of the mix that reaches the device.
     virtual AudioFormat format() const = 0;
     // A stopped ring of silence of the given size (rounded down to whole frames) in a playable

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <optional>
 #include <string>
 
 // Durable writes of the files the game saves.
@@ -15,4 +16,11 @@ bool replace(const std::string& from, const std::string& to);
 // Creates the file and opens it for writing in binary, never opening a name that exists, whatever
 // it is; none (errno EEXIST when the name was taken) when it could not.
 std::FILE* createNew(const std::string& path);
+// Opens the file for writing in binary, emptied or made, readable and writable by its owner alone
+// (an existing file made so too, where the system keeps such modes); none when it could not.
+std::FILE* openOwnerOnly(const std::string& path);
+// Why no file can be saved into the folder (made with the folders above it when missing): the
+// nearest folder that exists and the system's reason, "/home/ann: Permission denied"; none when
+// files can be saved there, or the system cannot tell before trying.
+std::optional<std::string> whyNoFileCanBeSaved(const std::string& folder);
 } // namespace filesync

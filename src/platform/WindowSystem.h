@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/WindowEvent.h"
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,17 @@ public:
     // Opens the captioned window centred on the screen; false when no window can be made (no
     // display), and then every other call does nothing.
     virtual bool open(const std::string& caption) = 0;
+    // Why the last open failed, for the player to read: the system's own reason and the settings
+    // it went by; empty when no open failed.
+    virtual std::string openFailure() const = 0;
     // Takes the next waiting event; false when none waits.
     virtual bool pollEvent(WindowEvent& event) = 0;
     // Shows or hides the system pointer over the client area.
     virtual void showSystemCursor(bool shown) = 0;
+    // Where the pointer is now, in pixels of the picture, when it is over the client area (the
+    // bars around a letterboxed picture included); none when it is elsewhere, when the system
+    // cannot tell, or when no window is open.
+    virtual std::optional<Point> pointerOverClientArea() = 0;
     // The client area's size as a window (in full screen, the size it returns to); 640 x 480
     // when no window is open.
     virtual Point clientSize() const = 0;

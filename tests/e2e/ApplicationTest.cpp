@@ -1,9 +1,11 @@
+#include "2d/Renderer.h"
 #include "application/FrameTimer.h"
 #include "audio/SoundChannel.h"
 #include "e2e/GameDriver.h"
 #include "screens/LoadingState.h"
 #include "screens/MenuState.h"
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -143,23 +145,52 @@ TEST(Application, GamePointerHidesWhenThePointerLeavesAndReturnsWithTheNextMove)
     EXPECT_TRUE(driver.game().cursorShown());
 }
 
-// Back in a window the pointer may be anywhere on the desktop: the game's own pointer waits for
-// it to move over the window again instead of staying painted where it was.
-TEST(Application, AfterFullScreenTheGamePointerWaitsForThePointerToComeBack) {
-    GameDriver driver;
-    reachMenu(driver);
-    driver.mouse(MouseEventKind::Move, {100, 100});
-    WindowEvent toggle;
-    toggle.kind = WindowEvent::Kind::ToggleFullscreen;
-    driver.headless().window->queue(toggle);
-    driver.step();
-    EXPECT_TRUE(driver.game().cursorShown()) << "in full screen the pointer is over the game";
-    driver.headless().window->queue(toggle);
-    driver.step();
-    EXPECT_FALSE(driver.game().cursorShown());
-    driver.mouse(MouseEventKind::Move, {5, 5});
-    driver.step();
-    EXPECT_TRUE(driver.game().cursorShown());
+// Each switch of Alt+Enter moves the window under a pointer that stands still, which reports no
+// motion. Where the pointer is over the game after it, the game's own pointer is drawn there at
+// once; back in a window with the pointer elsewhere on the desktop, it waits for the pointer to
+// come back instead of staying painted where it was.
+TEST(Application, AfterEachSwitchTheGamePointerIsWhereThePointerIs) {
+    struct Case {
+        const char* name;
+        std::optional<Point> inFullScreen;
+        std::optional<Point> backInAWindow;
+    };
+    const Case cases[] = {
+        {"over the game both times", Point{600, 400}, Point{200, 150}},
+        {"beside the window after it", Point{600, 400}, std::nullopt},
+        {"full screen cannot tell", std::nullopt, Point{10, 470}},
+    };
+    // The game's pointer is drawn with its hot spot on the point.
+    const auto drawnAt = [](Point point) {
+        return Point{point.x - GameApp::cursorHotSpot, point.y - GameApp::cursorHotSpot};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDriver driver;
+        reachMenu(driver);
+        driver.mouse(MouseEventKind::Move, {100, 100});
+        WindowEvent toggle;
+        toggle.kind = WindowEvent::Kind::ToggleFullscreen;
+        driver.headless().window->placePointer(c.inFullScreen);
+        driver.headless().window->queue(toggle);
+        driver.step();
+        ASSERT_FALSE(Renderer::instance().isWindowed());
+        EXPECT_TRUE(driver.game().cursorShown()) << "in full screen the pointer is over the game";
+        EXPECT_EQ(driver.game().cursorPosition(), drawnAt(c.inFullScreen.value_or(Point{100, 100})));
+
+        driver.headless().window->placePointer(c.backInAWindow);
+        driver.headless().window->queue(toggle);
+        driver.step();
+        ASSERT_TRUE(Renderer::instance().isWindowed());
+        EXPECT_EQ(driver.game().cursorShown(), c.backInAWindow.has_value());
+        if (c.backInAWindow) {
+            EXPECT_EQ(driver.game().cursorPosition(), drawnAt(*c.backInAWindow));
+            EXPECT_FALSE(driver.headless().window->systemCursorShown()) << "the game draws its own";
+        }
+        driver.mouse(MouseEventKind::Move, {5, 5});
+        driver.step();
+        EXPECT_TRUE(driver.game().cursorShown());
+    }
 }
 
 TEST(Application, ClosingTheWindowEndsTheLoopWithTheOrderlyShutdown) {

@@ -3,6 +3,7 @@
 #include "hiscores/NewResult.h"
 #include "screens/HiScoreState.h"
 #include "screens/MenuState.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <random>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include "support/FolderLock.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -100,7 +104,7 @@ TEST_F(PlayerFiles, AnInstalledGameWritesOnlyIntoThePlayersFolders) {
     EXPECT_FALSE(fs::exists("/gamelog.log"));
     const fs::path home = root_ / "home/ann";
     for (const char* file : {".config/gridbloom/Preferences.xml", ".config/gridbloom/DDRenderer2D.xml",
-                             ".local/share/gridbloom/hiscore.xml"}) {
+                             ".local/share/gridbloom/hiscore.xml", ".local/state/gridbloom/gamelog.log"}) {
         ASSERT_TRUE(fs::exists(home / file)) << file;
 #ifndef _WIN32
         // Windows keeps no owner-only mode bits: its profile folders are private by their access lists.
@@ -182,3 +186,34 @@ TEST_F(PlayerFiles, TheNextStartRemovesTheGamesLeftoverTemporaryFiles) {
         EXPECT_TRUE(fs::exists(file)) << file;
     }
 }
+
+#ifndef _WIN32
+// A player whose home takes no new file (read-only, or full): the game runs, saves nothing, and
+// says so once, on standard error as it starts; the failed saves show only their status lines.
+TEST_F(PlayerFiles, AReadOnlyHomeIsSaidOnceAndTheFailedSavesShowTheirStatus) {
+    const fs::path home = root_ / "home/ann";
+    fs::create_directories(home);
+    const FolderLock lock(home.string());
+    if (!lock.locked()) {
+        GTEST_SKIP() << "this system lets the test make no folder read-only";
+    }
+    testing::internal::CaptureStderr();
+    std::string said;
+    {
+        GameDriver driver(player("ann"));
+        reachMenu(driver);
+        said = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        setRecord(driver, "Ann", 700);
+        driver.step();
+        EXPECT_EQ(HiScoreSync::instance()->status(), "CANT SAVE HISCORES.");
+    }
+    const std::string saidLater = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(said.starts_with("Gridbloom cannot save its settings, hiscores, kept levels and log: "))
+        << said;
+    EXPECT_NE(said.find(home.string()), std::string::npos) << said;
+    EXPECT_EQ(saidLater, "");
+    EXPECT_TRUE(fs::is_empty(home));
+}
+#endif

@@ -58,18 +58,45 @@ TEST(Startup, LoadsEveryPreloadedAnimationThenShowsTheMenuWithMusic) {
     EXPECT_TRUE(log.ends_with("Info:Errors:0   Warnings:0   ")) << log;
 }
 
-TEST(Startup, SecondCopyEndsQuietlyAndNoWindowEndsWithStatusOne) {
+// The game runs silent; the log says why in one line, the terminal stays quiet.
+TEST(Startup, WithoutSoundHardwareTheLogSaysSoAndTheGameRuns) {
+    testing::internal::CaptureStderr();
     {
+        GameDriver driver({.soundHardware = false});
+        reachMenu(driver);
+        EXPECT_EQ(driver.game().musicName(), "music_menu");
+        driver.shutdown();
+        const std::string log = driver.file("gamelog.log");
+        EXPECT_NE(log.find("Info:No sound device, the game runs silent: the test has no sound hardware\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_TRUE(log.ends_with("Info:Errors:0   Warnings:0   ")) << log;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Each says why in one line on standard error; a second copy leaves the running copy's log alone.
+TEST(Startup, SecondCopyEndsWithStatusZeroAndNoWindowWithStatusOneEachSayingWhy) {
+    {
+        testing::internal::CaptureStderr();
         GameDriver second({.anotherCopyRuns = true});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Gridbloom is already running.\n");
         EXPECT_EQ(second.application().game(), nullptr);
         EXPECT_EQ(second.application().run(), 0);
         EXPECT_FALSE(second.headless().window->isOpen());
         second.shutdown();
         EXPECT_EQ(second.file("gamelog.log"), "");
     }
+    testing::internal::CaptureStderr();
     GameDriver noWindow({.windowOpens = false});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Gridbloom cannot start: no window can be opened: the test opens no window\n");
     EXPECT_EQ(noWindow.application().game(), nullptr);
     EXPECT_EQ(noWindow.application().run(), 1);
+    noWindow.shutdown();
+    EXPECT_NE(
+        noWindow.file("gamelog.log").find("Error:Cant create the game window: the test opens no window\n"),
+        std::string::npos);
 }
 
 TEST(Startup, MenuExitEndsTheLoopAndAnUnknownActionOpensTheDesktop) {

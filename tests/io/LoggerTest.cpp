@@ -84,3 +84,23 @@ TEST_F(LoggerTest, TwoThreadsLoggingAtOnceLoseNoCountAndNoPiece) {
     EXPECT_EQ(occurrences(text, "\n"), 2 * messages);
     EXPECT_TRUE(text.ends_with("Info:Errors:4000   Warnings:0   "));
 }
+
+#ifndef _WIN32
+// The log names the player's folders and files: only its owner may read it, a new log as well as
+// an earlier run's that others could read.
+TEST_F(LoggerTest, TheLogIsReadableByItsOwnerAlone) {
+    namespace fs = std::filesystem;
+    for (const bool earlierLog : {false, true}) {
+        SCOPED_TRACE(earlierLog ? "an earlier log of mode 644" : "no earlier log");
+        fs::remove("gamelog.log");
+        if (earlierLog) {
+            writeFile("gamelog.log", "the previous run's log");
+            fs::permissions("gamelog.log", fs::perms(0644));
+        }
+        Logger::info() << "started";
+        EXPECT_EQ(fs::status("gamelog.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        Logger::shutdown();
+        EXPECT_TRUE(log().starts_with("Info:started"));
+    }
+}
+#endif

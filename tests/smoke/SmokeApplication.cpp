@@ -8,6 +8,7 @@
 #include "platform/sdl/SdlWindowSystem.h"
 #include "screens/FrontEndScreens.h"
 #include "screens/MenuState.h"
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -24,8 +25,8 @@ constexpr double playingSeconds = 1.5;
 
 } // namespace
 
-SmokeApplication::SmokeApplication(Platform& platform)
-    : MainApplication(platform, std::make_unique<FrontEndScreens>()) {
+SmokeApplication::SmokeApplication(Platform& platform, Ending ending)
+    : MainApplication(platform, std::make_unique<FrontEndScreens>()), ending_(ending) {
     if (auto* sdl = dynamic_cast<SdlWindowSystem*>(platform.window.get())) {
         window_ = sdl->window();
     }
@@ -41,6 +42,8 @@ const char* SmokeApplication::name(Step step) {
         return "playing";
     case Step::asked:
         return "exit question";
+    case Step::hungUp:
+        return "hung up";
     }
     return "?";
 }
@@ -78,7 +81,16 @@ void SmokeApplication::drive() {
         } else if (secondsInStep() > playingSeconds + stepSeconds) {
             fail("Q did not ask before leaving");
         } else if (secondsInStep() > playingSeconds && !pushed_) {
-            pressKey("Q");
+            if (ending_ == Ending::hangUp) {
+                hangUp();
+            } else {
+                pressKey("Q");
+            }
+        }
+        break;
+    case Step::hungUp:
+        if (secondsInStep() > stepSeconds) {
+            fail("SIGHUP did not end the game");
         }
         break;
     case Step::asked: {
@@ -168,6 +180,15 @@ void SmokeApplication::pressKey(const std::string& keyName) {
         push(event);
     }
     pushed_ = true;
+}
+
+void SmokeApplication::hangUp() {
+#ifdef SIGHUP
+    enter(Step::hungUp);
+    std::raise(SIGHUP);
+#else
+    fail("this system has no SIGHUP");
+#endif
 }
 
 void SmokeApplication::push(SDL_Event event) {

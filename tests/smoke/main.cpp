@@ -2,7 +2,9 @@
 // them, on SDL's memory-only video and audio drivers, in a private copy of the game's folder,
 // played from the loading screen through the menu into a game and out through its exit
 // question. Exits 0 when every step came in time, the game ended itself and its log holds no
-// error. Usage: gridbloom-smoke GAME_FOLDER (the folder holding config/, data/, sound/, images/).
+// error, the level was kept for later and the settings saved. With "hangup", the game is ended
+// in play by SIGHUP instead, as when the terminal it was started from is closed.
+// Usage: gridbloom-smoke GAME_FOLDER [hangup] (the folder holding config/, data/, sound/, images/).
 #include "SmokeApplication.h"
 #include "platform/Platform.h"
 #ifdef _WIN32
@@ -40,13 +42,14 @@ int errorLines(const std::string& log) {
 
 struct Outcome {
     int status = -1;
-    bool quit = false;
+    // The game ended itself the way it was asked to.
+    bool ended = false;
     std::string failure;
     std::string timeline;
     double seconds = 0.0;
 };
 
-Outcome play() {
+Outcome play(SmokeApplication::Ending ending) {
     const auto started = std::chrono::steady_clock::now();
     Outcome outcome;
 #ifdef _WIN32
@@ -57,9 +60,10 @@ Outcome play() {
     // The data of the copy in the current folder; the player's files and the log beside it.
     platform.folders = GameFolders{{"."}, "./player", "./player", "."};
     {
-        SmokeApplication application(platform);
+        SmokeApplication application(platform, ending);
         outcome.status = application.run();
-        outcome.quit = application.quitFromTheQuestion();
+        outcome.ended = ending == SmokeApplication::Ending::hangUp ? application.endedAfterTheHangUp()
+                                                                   : application.quitFromTheQuestion();
         outcome.failure = application.failure();
         outcome.timeline = application.timeline();
     }
@@ -70,8 +74,9 @@ Outcome play() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s GAME_FOLDER\n", argv[0]);
+    const bool hangUp = argc == 3 && std::string(argv[2]) == "hangup";
+    if (argc != 2 && !hangUp) {
+        std::fprintf(stderr, "usage: %s GAME_FOLDER [hangup]\n", argv[0]);
         return 2;
     }
     // SDL's memory-only drivers: the game accepts them when they are asked for by name.
@@ -87,25 +92,36 @@ int main(int argc, char** argv) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
 
-    const Outcome outcome = play();
+    const Outcome outcome =
+        play(hangUp ? SmokeApplication::Ending::hangUp : SmokeApplication::Ending::question);
 
     const std::string log = readFile("gamelog.log");
     const int errors = errorLines(log);
+    // Left unsolved, the level is kept for later; the settings are saved by every orderly end.
+    std::string unsaved;
+    for (const char* file : {"player/savedlevel_easy.xml", "player/Preferences.xml"}) {
+        if (!std::filesystem::is_regular_file(file)) {
+            unsaved += (unsaved.empty() ? "" : ", ") + std::string(file);
+        }
+    }
     std::filesystem::current_path(previous);
     std::cout << "smoke: " << outcome.timeline << "; ended after " << outcome.seconds << " s with status "
               << outcome.status << ", " << errors << " error lines in gamelog.log\n";
     const bool tallied = log.find("Errors:0 ") != std::string::npos;
-    const bool passed = outcome.quit && outcome.status == 0 && errors == 0 && tallied;
+    const bool passed = outcome.ended && outcome.status == 0 && errors == 0 && tallied && unsaved.empty();
     if (!passed) {
         std::cout << "smoke: FAILED: "
                   << (!outcome.failure.empty() ? outcome.failure
-                      : !outcome.quit          ? "the game did not end from its exit question"
+                      : !outcome.ended         ? (hangUp ? "the game did not end after SIGHUP"
+                                                         : "the game did not end from its exit question")
                       : errors > 0             ? "errors in the log"
+                      : !unsaved.empty()       ? "not saved: " + unsaved
                                                : "the log has no tally of 0 errors")
                   << "\n--- gamelog.log\n"
                   << log << "---\n";
         return 1;
     }
-    std::cout << "smoke: passed: menu, game, exit question, quit\n";
+    std::cout << (hangUp ? "smoke: passed: menu, game, SIGHUP, level kept, settings saved\n"
+                         : "smoke: passed: menu, game, exit question, quit\n");
     return 0;
 }

@@ -11,6 +11,7 @@ public:
     explicit HeadlessAudioOutput(bool opens = true) : open_(opens) {}
 
     bool isOpen() const override { return open_; }
+    std::string openFailure() const override { return open_ ? "" : "the test has no sound hardware"; }
     bool play() override;
     bool stop() override;
 

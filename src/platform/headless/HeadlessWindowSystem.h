@@ -8,8 +8,10 @@ class HeadlessWindowSystem : public WindowSystem {
 public:
     explicit HeadlessWindowSystem(bool canOpen = true) : canOpen_(canOpen) {}
     bool open(const std::string& caption) override;
+    std::string openFailure() const override { return open_ || canOpen_ ? "" : "the test opens no window"; }
     bool pollEvent(WindowEvent& event) override;
     void showSystemCursor(bool shown) override;
+    std::optional<Point> pointerOverClientArea() override { return pointer_; }
     Point clientSize() const override { return size_; }
     void setClientSize(Point size) override { size_ = size; }
     void setIcon(int width, int height, const std::vector<std::uint32_t>& pixels) override {
@@ -20,6 +22,9 @@ public:
     const std::vector<std::uint32_t>& icon() const { return icon_; }
 
     void queue(const WindowEvent& event) { events_.push_back(event); }
+    // Puts the pointer over the client area at a point of the picture, or (none) elsewhere,
+    // without a motion event, as a window that moves or resizes under a still pointer does.
+    void placePointer(std::optional<Point> pointer) { pointer_ = pointer; }
     bool isOpen() const { return open_; }
     const std::string& caption() const { return caption_; }
     bool systemCursorShown() const { return cursorShown_; }
@@ -31,6 +36,7 @@ private:
     std::string caption_;
     Point size_{640, 480};
     Point iconSize_{0, 0};
+    std::optional<Point> pointer_;
     std::vector<std::uint32_t> icon_;
     std::deque<WindowEvent> events_;
 };

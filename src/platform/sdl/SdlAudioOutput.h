@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/SoftwareMixer.h"
 #include <SDL.h>
+#include <string>
 
 // The sound card through SDL: the device plays 44100 Hz stereo 16-bit (SDL converts when the
 // hardware differs) and its callback, on SDL's audio thread (in a browser, the page's audio
@@ -15,6 +16,7 @@ public:
     ~SdlAudioOutput() override;
 
     bool isOpen() const override { return device_ != 0; }
+    std::string openFailure() const override { return failure_; }
     bool play() override;
     bool stop() override;
 
@@ -23,4 +25,5 @@ private:
 
     bool subsystemStarted_ = false;
     SDL_AudioDeviceID device_ = 0;
+    std::string failure_;
 };

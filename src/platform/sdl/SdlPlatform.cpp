@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/posix/FileInstanceLock.h"
+#include "platform/posix/HangUp.h"
 #include "platform/posix/SpawnDesktop.h"
 #include "platform/posix/SteadyClock.h"
 #include "platform/posix/UserFolders.h"
@@ -10,6 +11,8 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 Platform makeSdlPlatform() {
+    // Closing the terminal the game was started from ends it in order, keeping what it keeps.
+    hangup::endsAsTermination();
     Platform platform;
     platform.folders = userFolders(GRIDBLOOM_DATA_FROM_PROGRAM);
     platform.clock = std::make_unique<SteadyClock>();

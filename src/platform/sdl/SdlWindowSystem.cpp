@@ -29,22 +29,56 @@ bool SdlWindowSystem::open(const std::string& caption) {
     // again through SDL_EnableScreenSaver; the display holds it off only in full screen
     // (SdlScreenSaver). A value the player set in the environment is kept.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    failure_.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure_ = SDL_GetError() + settingsOfVideo();
         return false;
     }
     videoStarted_ = true;
     if (!showsOnADisplay()) {
+        failure_ = std::string("SDL found no display, only its video driver \"") +
+                   SDL_GetCurrentVideoDriver() + "\", which draws into memory" + settingsOfVideo();
         return false;
     }
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                                clientHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
+        failure_ = SDL_GetError() + settingsOfVideo();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, clientWidth / 2, clientHeight / 2);
     // The game computes typed characters itself from key codes and modifiers.
     SDL_StopTextInput();
     return true;
+}
+
+std::string SdlWindowSystem::settingsOfVideo() {
+    // What SDL went by: the driver asked for, or the displays it looks for.
+    const auto setting = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value ? std::string(name) + "=" + value : std::string(name) + " is not set";
+    };
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool driverAsked = asked && *asked;
+    std::vector<std::string> settings;
+    if (driverAsked) {
+        settings.push_back(setting("SDL_VIDEODRIVER"));
+    }
+#ifndef _WIN32
+    settings.push_back(setting("DISPLAY") + ", " + setting("WAYLAND_DISPLAY"));
+#endif
+    if (driverAsked) {
+        std::string drivers = "SDL's video drivers:";
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            drivers += std::string(i == 0 ? " " : ", ") + SDL_GetVideoDriver(i);
+        }
+        settings.push_back(drivers);
+    }
+    std::string text;
+    for (const std::string& part : settings) {
+        text += (text.empty() ? " (" : "; ") + part;
+    }
+    return text.empty() ? text : text + ")";
 }
 
 bool SdlWindowSystem::showsOnADisplay() {
@@ -54,6 +88,12 @@ bool SdlWindowSystem::showsOnADisplay() {
     const bool memoryOnly = driver == "offscreen" || driver == "dummy";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     return !memoryOnly || (asked && driver == asked);
+}
+
+bool SdlWindowSystem::asksTheSystemForThePointer() {
+    // Elsewhere SDL's global pointer is only the last motion's, relative to the window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return driver == "x11" || driver == "windows" || driver == "cocoa";
 }
 
 bool SdlWindowSystem::pollEvent(WindowEvent& event) {
@@ -71,6 +111,35 @@ bool SdlWindowSystem::pollEvent(WindowEvent& event) {
 
 void SdlWindowSystem::showSystemCursor(bool shown) {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::optional<Point> SdlWindowSystem::pointerOverClientArea() {
+    if (!window_) {
+        return std::nullopt;
+    }
+    int x = 0;
+    int y = 0;
+    if (asksTheSystemForThePointer()) {
+        // The system's own pointer against the window's place now: the position SDL keeps from
+        // the last motion is from before the window moved.
+        SDL_GetGlobalMouseState(&x, &y);
+        int left = 0;
+        int top = 0;
+        SDL_GetWindowPosition(window_, &left, &top);
+        x -= left;
+        y -= top;
+    } else if (SDL_GetMouseFocus() == window_) {
+        SDL_GetMouseState(&x, &y);
+    } else {
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return std::nullopt;
+    }
+    return toPicture(x, y);
 }
 
 void SdlWindowSystem::setIcon(int width, int height, const std::vector<std::uint32_t>& pixels) {

@@ -7,8 +7,10 @@ class SdlWindowSystem : public WindowSystem {
 public:
     ~SdlWindowSystem() override;
     bool open(const std::string& caption) override;
+    std::string openFailure() const override { return failure_; }
     bool pollEvent(WindowEvent& event) override;
     void showSystemCursor(bool shown) override;
+    std::optional<Point> pointerOverClientArea() override;
     Point clientSize() const override;
     void setClientSize(Point size) override;
     void setIcon(int width, int height, const std::vector<std::uint32_t>& pixels) override;
@@ -18,6 +20,8 @@ public:
 
 private:
     static bool showsOnADisplay();
+    static std::string settingsOfVideo();
+    static bool asksTheSystemForThePointer();
     bool translate(const SDL_Event& sdl, WindowEvent& event);
     bool translateWindow(const SDL_WindowEvent& window, WindowEvent& event);
     bool translateKey(const SDL_KeyboardEvent& key, WindowEvent& event);
@@ -29,4 +33,5 @@ private:
     // The size the window had before it went full screen.
     Point windowedSize_{640, 480};
     bool videoStarted_ = false;
+    std::string failure_;
 };

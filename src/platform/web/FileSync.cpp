@@ -26,4 +26,13 @@ std::FILE* createNew(const std::string& path) {
     return std::fopen(path.c_str(), "wbx");
 }
 
+// The player's folders are the page's own, always writable.
+std::optional<std::string> whyNoFileCanBeSaved(const std::string&) {
+    return std::nullopt;
+}
+
+std::FILE* openOwnerOnly(const std::string& path) {
+    return std::fopen(path.c_str(), "wb");
+}
+
 } // namespace filesync

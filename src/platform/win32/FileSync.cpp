@@ -100,4 +100,14 @@ std::FILE* createNew(const std::string& path) {
     return file;
 }
 
+// Access lists decide, which only an attempt reads right.
+std::optional<std::string> whyNoFileCanBeSaved(const std::string&) {
+    return std::nullopt;
+}
+
+// The player's folders are private by their access lists; a file keeps no mode of its own.
+std::FILE* openOwnerOnly(const std::string& path) {
+    return _wfopen(widetext::widen(path).c_str(), L"wb");
+}
+
 } // namespace filesync
