@@ -43,8 +43,8 @@ void requireGlyph(cairo_t* cr, int c, const std::string& fontName) {
     int count = 0;
     const std::string text = utf8(c);
     const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
-        cairo_get_scaled_font(cr), 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs, &count, nullptr,
-        nullptr, nullptr);
+        cairo_get_scaled_font(cr), 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs, &count,
+        nullptr, nullptr, nullptr);
     const bool found = status == CAIRO_STATUS_SUCCESS && count == 1 && glyphs[0].index != 0;
     cairo_glyph_free(glyphs);
     if (!found) {
@@ -174,7 +174,8 @@ void FontMaker::make(const Style& style) {
     // Without an outline the glyphs are drawn only on their own box, of the background's colour:
     // every trace of coverage can be kept, so thin strokes (a small hyphen) do not vanish.
     constexpr uint32_t anyCoverage = 1;
-    metrics.atlas = style.outline > 0 ? atlas.keyed(style.background) : atlas.keyed(style.background, anyCoverage);
+    metrics.atlas =
+        style.outline > 0 ? atlas.keyed(style.background) : atlas.keyed(style.background, anyCoverage);
     data_.writePicture("font_" + style.name + ".bmp", metrics.atlas);
     data_.writeText("data", style.name + ".fnt", fnt);
     data_.addFont(std::move(metrics));
