@@ -14,6 +14,9 @@ public:
     virtual bool open(const std::string& caption) = 0;
     // Takes the next waiting event; false when none waits.
     virtual bool pollEvent(WindowEvent& event) = 0;
+    // Turns the system's text input (Text events, an input method's window) on or off; it is off
+    // from open on. Nothing when no window is open.
+    virtual void setTextInput(bool on) = 0;
     // Shows or hides the system pointer over the client area.
     virtual void showSystemCursor(bool shown) = 0;
     // The client area's size as a window (in full screen, the size it returns to); 640 x 480

@@ -77,6 +77,8 @@ void FontMaker::generate() {
     make({"hs_small_gray", fonts_.sans(), 11, {128, 146, 150}, {108, 124, 128}, 1.0, o});
     // Small enough for an e-mail address of some 32 characters in a field on the board.
     make({"entry", fonts_.comic(), 16, kText, {180, 235, 220}, 1.4, o});
+    // The same glyphs in warning red: a full field flashes in it when it refuses a character.
+    make({"entry_full", fonts_.comic(), 16, {255, 190, 160}, kRed, 1.4, o});
 }
 
 void FontMaker::make(const Style& style) {

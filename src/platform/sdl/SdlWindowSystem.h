@@ -8,6 +8,7 @@ public:
     ~SdlWindowSystem() override;
     bool open(const std::string& caption) override;
     bool pollEvent(WindowEvent& event) override;
+    void setTextInput(bool on) override;
     void showSystemCursor(bool shown) override;
     Point clientSize() const override;
     void setClientSize(Point size) override;
