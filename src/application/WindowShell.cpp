@@ -82,7 +82,7 @@ bool WindowShell::handleEvents() {
 void WindowShell::handle(const WindowEvent& event) {
     switch (event.kind) {
     case WindowEvent::Kind::Key:
-        InputDispatcher::instance().keyEvent(event.keyCode, event.down, event.shift, event.control);
+        InputDispatcher::instance().keyEvent(event.keyCode, event.down, event.modifiers);
         break;
     case WindowEvent::Kind::Text:
         InputDispatcher::instance().textEvent(event.text);

@@ -55,11 +55,12 @@ void InputDispatcher::each(std::list<Listener*>& listeners, Call call) {
     }
 }
 
-void InputDispatcher::keyEvent(int code, bool down, bool shift, bool control) {
+void InputDispatcher::keyEvent(int code, bool down, KeyModifiers modifiers) {
     constexpr int shiftCode = 16;
     constexpr int controlCode = 17;
-    shiftHeld_ = code == shiftCode ? down : shift;
-    if (control && code != controlCode) {
+    shiftHeld_ = code == shiftCode ? down : modifiers.shift;
+    held_ = modifiers;
+    if (modifiers.control && code != controlCode) {
         return;
     }
     const std::string name = KeyNames::name(code);
@@ -67,6 +68,9 @@ void InputDispatcher::keyEvent(int code, bool down, bool shift, bool control) {
 }
 
 void InputDispatcher::textEvent(std::string_view utf8) {
+    if (held_.control && !held_.alt) {
+        return;
+    }
     constexpr char noBreakSpace = '\xa0';
     for (const char character : Latin1::fromUtf8(utf8)) {
         if (character != ' ' && character != noBreakSpace) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/KeyModifiers.h"
 #include "base/MouseEventKind.h"
 #include "base/Point.h"
 #include <list>
@@ -24,13 +25,14 @@ public:
     void addKeyListener(KeyListener* listener);
     void removeKeyListener(KeyListener* listener);
 
-    // One key transition with the Shift and Ctrl state of the moment it happened. Keys type no
+    // One key transition with the modifiers held at the moment it happened. Keys type no
     // characters: those come from the system's text. While Ctrl is held a key is a shortcut of
     // the system (the browser's, the desktop's), never a key of the game: only the Control key's
     // own transitions are delivered then.
-    void keyEvent(int code, bool down, bool shift, bool control);
+    void keyEvent(int code, bool down, KeyModifiers modifiers);
     // Text the system typed, in UTF-8: each character Latin-1 holds is delivered as its byte, a
-    // space excepted (the Space key types it, and must not twice).
+    // space excepted (the Space key types it, and must not twice). Nothing is typed while the
+    // last key came with Ctrl but without Alt (Ctrl with Alt is Windows' AltGr).
     void textEvent(std::string_view utf8);
     // One mouse event at a position relative to the client area's top-left corner. Points
     // outside the client area are not delivered; the right and bottom edges are inclusive.
@@ -45,4 +47,5 @@ private:
     std::list<MouseListener*> mouseListeners_;
     std::list<KeyListener*> keyListeners_;
     bool shiftHeld_ = false;
+    KeyModifiers held_;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/KeyModifiers.h"
 #include "base/MouseEventKind.h"
 #include "base/Point.h"
 #include <string>
@@ -21,8 +22,7 @@ struct WindowEvent {
     // the moment the key changed.
     int keyCode = 0;
     bool down = false;
-    bool shift = false;
-    bool control = false;
+    KeyModifiers modifiers;
     // Text: what the system's text input typed (the layout's letters, dead keys and input methods
     // included), in UTF-8. Only while the text input is on.
     std::string text;

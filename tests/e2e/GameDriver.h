@@ -100,7 +100,7 @@ public:
         event.kind = WindowEvent::Kind::Key;
         event.keyCode = code;
         event.down = down;
-        event.shift = shift;
+        event.modifiers.shift = shift;
         headless_.window->queue(event);
     }
     // Types one Latin-1 character as a keyboard and the system's text input report it: the key

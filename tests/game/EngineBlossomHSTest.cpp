@@ -87,9 +87,9 @@ TEST_F(EngineBlossomHSTest, OtherKeysDoNothingAndDoNotReachTheScreensBeneath) {
 // The minus key types "-" and "_" in a field; neither it nor the = key changes the volume there.
 TEST_F(EngineBlossomHSTest, TheVolumeKeysTypeWhileTheEntryIsOpen) {
     const auto strike = [](int code, bool shift, const char* typed) {
-        InputDispatcher::instance().keyEvent(code, true, shift, false);
+        InputDispatcher::instance().keyEvent(code, true, {.shift = shift});
         InputDispatcher::instance().textEvent(typed);
-        InputDispatcher::instance().keyEvent(code, false, shift, false);
+        InputDispatcher::instance().keyEvent(code, false, {.shift = shift});
     };
     startGame(Mode::Easy);
     const int volume = game().volume();

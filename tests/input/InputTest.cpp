@@ -27,13 +27,14 @@ public:
 };
 
 constexpr int controlKey = 17;
+constexpr int altKey = 18;
 
 class InputTest : public ::testing::Test {
 protected:
     void TearDown() override { InputDispatcher::destroy(); }
     void press(int code, bool shift = false, bool control = false) {
-        InputDispatcher::instance().keyEvent(code, true, shift, control);
-        InputDispatcher::instance().keyEvent(code, false, shift, control);
+        InputDispatcher::instance().keyEvent(code, true, {.shift = shift, .control = control});
+        InputDispatcher::instance().keyEvent(code, false, {.shift = shift, .control = control});
     }
 };
 
@@ -44,9 +45,9 @@ protected:
 TEST_F(InputTest, KeysNameThemselvesAndTypedTextArrivesAsItsLatin1Characters) {
     Recorder recorder;
     InputDispatcher& input = InputDispatcher::instance();
-    input.keyEvent('J', true, true, false);
+    input.keyEvent('J', true, {.shift = true});
     input.textEvent("J");
-    input.keyEvent('J', false, true, false);
+    input.keyEvent('J', false, {.shift = true});
     press('2', true);
     input.textEvent("\xc3\xbc\xc3\x98"); // "üØ", as one event of an input method
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"down J", "char J", "up J", "down 2", "up 2",
@@ -86,21 +87,38 @@ TEST_F(InputTest, TextTypesOnlyPrintableLatin1AndNoSpace) {
 TEST_F(InputTest, WhileCtrlIsHeldNoKeyButControlReachesTheListeners) {
     Recorder recorder;
     InputDispatcher& input = InputDispatcher::instance();
-    input.keyEvent(controlKey, true, false, true);
+    input.keyEvent(controlKey, true, {.control = true});
     for (int code : {int{'R'}, int{'L'}, int{'Z'}, int{'X'}, 13, 32, 8, 37, 112, 187}) {
         press(code, false, true);
     }
-    input.keyEvent(controlKey, false, false, false);
+    input.keyEvent(controlKey, false, {});
     press('R');
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"down Control", "up Control", "down R", "up R"}));
+}
+
+// Ctrl with a digit or a sign types it on some systems (X11 leaves Ctrl+1 a "1"): that is no text
+// of the player's. Ctrl with Alt is AltGr on Windows, which types the layout's third letters.
+TEST_F(InputTest, TextTypedWithCtrlHeldCountsOnlyWithAlt) {
+    Recorder recorder;
+    InputDispatcher& input = InputDispatcher::instance();
+    input.keyEvent(controlKey, true, {.control = true});
+    input.keyEvent('1', true, {.control = true});
+    input.textEvent("1");
+    input.keyEvent(altKey, true, {.control = true, .alt = true});
+    input.keyEvent('Q', true, {.control = true, .alt = true});
+    input.textEvent("@");
+    input.keyEvent(altKey, false, {.control = true});
+    input.keyEvent(controlKey, false, {});
+    input.textEvent("2");
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"down Control", "char @", "up Control", "char 2"}));
 }
 
 TEST_F(InputTest, AutoRepeatPressesAgain) {
     Recorder recorder;
     for (int i = 0; i < 3; ++i) {
-        InputDispatcher::instance().keyEvent('B', true, false, false);
+        InputDispatcher::instance().keyEvent('B', true, {});
     }
-    InputDispatcher::instance().keyEvent('B', false, false, false);
+    InputDispatcher::instance().keyEvent('B', false, {});
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"down B", "down B", "down B", "up B"}));
 }
 
@@ -148,7 +166,7 @@ TEST_F(InputTest, ListenersHearInRegistrationOrderAndMayLeaveDuringDispatch) {
     };
     Leaver first(order, "first");
     Leaver second(order, "second");
-    InputDispatcher::instance().keyEvent('A', true, false, false);
-    InputDispatcher::instance().keyEvent('A', true, false, false);
+    InputDispatcher::instance().keyEvent('A', true, {});
+    InputDispatcher::instance().keyEvent('A', true, {});
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 }

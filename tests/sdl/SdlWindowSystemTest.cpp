@@ -80,13 +80,14 @@ TEST_F(SdlWindowSystemTest, TextInputIsOffUntilAskedFor) {
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
-// What the text input typed arrives as it came, in UTF-8; keys carry the Shift and Ctrl state of
-// their event (both Ctrl keys count), not the state of the moment they are taken.
+// What the text input typed arrives as it came, in UTF-8; keys carry the modifiers of their event
+// (either Ctrl key counts; Windows reports AltGr as left Ctrl with right Alt), not the state of the
+// moment they are taken.
 TEST_F(SdlWindowSystemTest, TextArrivesAsTypedAndKeysCarryTheirModifiers) {
     const std::vector<WindowEvent> events =
         translated({key(SDL_KEYDOWN, SDLK_u, KMOD_NONE), text("\xc3\xbc"), key(SDL_KEYUP, SDLK_u, KMOD_NONE),
                     key(SDL_KEYDOWN, SDLK_r, KMOD_LCTRL), key(SDL_KEYDOWN, SDLK_l, KMOD_RCTRL | KMOD_LSHIFT),
-                    key(SDL_KEYDOWN, SDLK_z, KMOD_RSHIFT)});
+                    key(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL | KMOD_RALT)});
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[0].kind, WindowEvent::Kind::Key);
     EXPECT_EQ(events[0].keyCode, 'U');
@@ -98,12 +99,17 @@ TEST_F(SdlWindowSystemTest, TextArrivesAsTypedAndKeysCarryTheirModifiers) {
         int code;
         bool shift;
         bool control;
-    } keys[] = {{'U', false, false}, {'R', false, true}, {'L', true, true}, {'Z', true, false}};
+        bool alt;
+    } keys[] = {{'U', false, false, false},
+                {'R', false, true, false},
+                {'L', true, true, false},
+                {'Q', false, true, true}};
     for (std::size_t i = 0; i < 4; ++i) {
         const WindowEvent& event = events[i == 0 ? 0 : i + 2];
         EXPECT_EQ(event.keyCode, keys[i].code);
-        EXPECT_EQ(event.shift, keys[i].shift) << keys[i].code;
-        EXPECT_EQ(event.control, keys[i].control) << keys[i].code;
+        EXPECT_EQ(event.modifiers.shift, keys[i].shift) << keys[i].code;
+        EXPECT_EQ(event.modifiers.control, keys[i].control) << keys[i].code;
+        EXPECT_EQ(event.modifiers.alt, keys[i].alt) << keys[i].code;
     }
 }
 

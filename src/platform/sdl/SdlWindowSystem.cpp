@@ -216,7 +216,8 @@ bool SdlWindowSystem::translateKey(const SDL_KeyboardEvent& key, WindowEvent& ev
     event.kind = WindowEvent::Kind::Key;
     event.keyCode = virtualKeyCode(key.keysym);
     event.down = down;
-    event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
-    event.control = (key.keysym.mod & KMOD_CTRL) != 0;
+    event.modifiers.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    event.modifiers.control = (key.keysym.mod & KMOD_CTRL) != 0;
+    event.modifiers.alt = alt;
     return true;
 }
