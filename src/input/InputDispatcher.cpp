@@ -58,8 +58,10 @@ void InputDispatcher::each(std::list<Listener*>& listeners, Call call) {
 void InputDispatcher::keyEvent(int code, bool down, KeyModifiers modifiers) {
     constexpr int shiftCode = 16;
     constexpr int controlCode = 17;
-    shiftHeld_ = code == shiftCode ? down : modifiers.shift;
     held_ = modifiers;
+    if (code == shiftCode) {
+        held_.shift = down;
+    }
     if (modifiers.control && code != controlCode) {
         return;
     }

@@ -38,7 +38,7 @@ public:
     // outside the client area are not delivered; the right and bottom edges are inclusive.
     void mouseEvent(MouseEventKind kind, Point client, int clientWidth, int clientHeight, int wheel = 0);
     // Whether Shift is held, as the last key transition told.
-    bool shiftHeld() const { return shiftHeld_; }
+    bool shiftHeld() const { return held_.shift; }
 
 private:
     template <typename Listener, typename Call> void each(std::list<Listener*>& listeners, Call call);
@@ -46,6 +46,6 @@ private:
 
     std::list<MouseListener*> mouseListeners_;
     std::list<KeyListener*> keyListeners_;
-    bool shiftHeld_ = false;
+    // The modifiers of the last key transition.
     KeyModifiers held_;
 };
