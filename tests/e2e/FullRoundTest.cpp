@@ -109,6 +109,7 @@ TEST_F(FullRound, AnEasyLevelSolvedByClicksEndsInTheHiscoreTable) {
     EXPECT_EQ(driver_.game().musicName(), "music_game");
     driver_.steps(5);
     driver_.saveFrame("e2e_round_playing");
+    EXPECT_FALSE(driver_.headless().window->textInputOn()) << "no input method over the board";
 
     std::map<std::pair<int, int>, std::int32_t> remaining;
     std::int32_t clicksPlanned = 0;
@@ -201,6 +202,7 @@ TEST_F(FullRound, AnEasyLevelSolvedByClicksEndsInTheHiscoreTable) {
     ASSERT_TRUE(stepUntil([&] { return driver_.screen<HiScoreState>() != nullptr; }, 5));
     HiScoreState& hiscores = *driver_.screen<HiScoreState>();
     EXPECT_EQ(driver_.game().musicName(), "music_hiscore");
+    EXPECT_FALSE(driver_.headless().window->textInputOn()) << "the text input is the entry's alone";
     EXPECT_EQ(hiscores.modeShown(), Mode::Easy);
     ASSERT_EQ(hiscores.newPosition(), std::optional<std::size_t>(0));
     EXPECT_TRUE(hiscores.highlighted(0));
