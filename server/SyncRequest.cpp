@@ -43,12 +43,13 @@ public:
     bool valid = true;
 };
 
-// Control characters (DEL too) in a name would reach every client's tables; a NUL would cut the
-// whole answer short there. Bytes from 128 up stay: the game's fonts are 8-bit.
+// The game's texts are Latin-1: its fonts draw 32 .. 126 and 160 .. 255, and its name entry
+// types nothing else. Control characters (DEL and Latin-1's C1 controls 128 .. 159 too) in a
+// name would reach every client's tables; a NUL would cut the whole answer short there.
 bool isPrintable(const std::string& text) {
     return std::none_of(text.begin(), text.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7f;
+        return byte < 0x20 || (byte >= 0x7f && byte < 0xa0);
     });
 }
 

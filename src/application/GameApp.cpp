@@ -44,6 +44,7 @@ void GameApp::setState(std::unique_ptr<State> state) {
     nextState_ = std::move(state);
     if (handling_ == 0) {
         changeState();
+        followTextInput();
     }
 }
 
@@ -53,6 +54,7 @@ template <typename Handle> void GameApp::handle(Handle handle) {
     --handling_;
     if (handling_ == 0) {
         changeState();
+        followTextInput();
     }
 }
 
@@ -66,6 +68,14 @@ void GameApp::changeState() {
     // loading screen, all that reading and decoding): the allocator's free pages go back to the
     // system rather than stay resident. It takes a fraction of a millisecond.
     heaptrim::returnFreePages();
+}
+
+void GameApp::followTextInput() {
+    const bool wanted = state_->takesText();
+    if (wanted != textInput_) {
+        platform_.window->setTextInput(wanted);
+        textInput_ = wanted;
+    }
 }
 
 void GameApp::playMusic(const std::string& name) {

@@ -86,6 +86,8 @@ private:
     // Hands an event or a frame to the current screen, then makes a screen asked for current.
     template <typename Handle> void handle(Handle handle);
     void changeState();
+    // The system's text input is on while the screen takes text, and only then.
+    void followTextInput();
     void applyVolume();
 
     Application& application_;
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<State> state_;
     std::unique_ptr<State> nextState_;
     int handling_ = 0;
+    bool textInput_ = false;
     std::string musicName_;
     std::unique_ptr<SoundPlayer> soundPlayer_;
     std::unique_ptr<SoundChannel> music_;

@@ -86,7 +86,10 @@ bool WindowShell::handleEvents() {
 void WindowShell::handle(const WindowEvent& event) {
     switch (event.kind) {
     case WindowEvent::Kind::Key:
-        InputDispatcher::instance().keyEvent(event.keyCode, event.down, event.shift, event.capsLock);
+        InputDispatcher::instance().keyEvent(event.keyCode, event.down, event.modifiers);
+        break;
+    case WindowEvent::Kind::Text:
+        InputDispatcher::instance().textEvent(event.text);
         break;
     case WindowEvent::Kind::Mouse:
         if (event.mouse == MouseEventKind::Move) {

@@ -8,6 +8,7 @@
 #include "io/Stream.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +39,8 @@ void EngineBlossomHS::setAttribute(const std::string& name, const std::string& v
         values::toRect(value, rects_[countryField]);
     } else if (name == "text.font") {
         textFont_ = value;
+    } else if (name == "text.full.font") {
+        fullFont_ = value;
     } else if (name == "default_name") {
         texts_[nameField] = value;
     } else if (name == "default_email") {
@@ -59,6 +62,7 @@ void EngineBlossomHS::update(float dt) {
     if (caretTime_ > caretCycle) {
         caretTime_ = 0.0f;
     }
+    cueLeft_ = std::max(0.0f, cueLeft_ - dt);
     if (animation_) {
         animation_->advance(dt);
     }
@@ -73,7 +77,8 @@ void EngineBlossomHS::draw() {
         renderer.restoreOrigin();
     }
     for (std::int32_t field = 0; field < fieldCount; ++field) {
-        textFont_.drawText(rects_[field], texts_[field], FontHandle::leftMiddle);
+        const FontHandle& font = fullCueShown(static_cast<Field>(field)) ? fullFont_ : textFont_;
+        font.drawText(rects_[field], texts_[field], FontHandle::leftMiddle);
     }
     if (caretShown()) {
         const Rect& rect = rects_[active_];
@@ -122,9 +127,19 @@ bool EngineBlossomHS::fits(Field field) const {
     return textFont_.measure(texts_[field]) < rects_[field].width;
 }
 
+bool EngineBlossomHS::drawable(char character) const {
+    return textFont_.empty() || textFont_.hasGlyph(character);
+}
+
 void EngineBlossomHS::append(char character) {
+    if (!drawable(character)) {
+        return;
+    }
     if (fits(active_)) {
         texts_[active_] += character;
+    } else {
+        cueField_ = active_;
+        cueLeft_ = fullCueSeconds;
     }
 }
 

@@ -36,6 +36,8 @@ public:
     // The caret shows in the second half of each cycle.
     static constexpr float caretCycle = 0.6f;
     static constexpr float caretHidden = 0.3f;
+    // How long a full field shows that it refused a character.
+    static constexpr float fullCueSeconds = 0.3f;
     static constexpr const char* defaultsFile = "EngineBlossomHSDefault.xml";
 
     const std::string& text(Field field) const { return texts_[field]; }
@@ -43,6 +45,8 @@ public:
     float caretTime() const { return caretTime_; }
     bool caretShown() const { return caretTime_ > caretHidden; }
     const Rect& fieldRect(Field field) const { return rects_[field]; }
+    // Whether the field shows that it is full: its text in the full font, or hidden without one.
+    bool fullCueShown(Field field) const { return cueLeft_ > 0.0f && cueField_ == field; }
 
     // The defaults file as it is written, byte for byte.
     static std::string defaultsText(const std::string& name, const std::string& email,
@@ -51,6 +55,10 @@ public:
 private:
     // A character may be appended while the text measures less than its field is wide.
     bool fits(Field field) const;
+    // Whether the text font draws the character; without a font every character is taken.
+    bool drawable(char character) const;
+    // Appends the character to the active field if its font draws it; a full field refuses it
+    // and shows its cue.
     void append(char character);
     void saveDefaults() const;
     // Saves the defaults and replaces the game by the hiscore screen.
@@ -58,6 +66,7 @@ private:
 
     std::unique_ptr<AnimationPlayer> animation_;
     FontHandle textFont_;
+    FontHandle fullFont_;
     std::array<std::string, fieldCount> texts_;
     std::array<Rect, fieldCount> rects_{};
     Point animationPosition_;
@@ -65,4 +74,6 @@ private:
     Mode mode_;
     float caretTime_ = 0.0f;
     Field active_ = nameField;
+    float cueLeft_ = 0.0f;
+    Field cueField_ = nameField;
 };

@@ -1,6 +1,7 @@
 #include "input/InputDispatcher.h"
 #include "input/KeyListener.h"
 #include "input/KeyNames.h"
+#include "input/Latin1.h"
 #include "input/MouseListener.h"
 #include <algorithm>
 
@@ -54,29 +55,30 @@ void InputDispatcher::each(std::list<Listener*>& listeners, Call call) {
     }
 }
 
-void InputDispatcher::keyEvent(int code, bool down, bool shift, bool capsLock) {
-    const std::string name = KeyNames::name(code);
+void InputDispatcher::keyEvent(int code, bool down, KeyModifiers modifiers) {
     constexpr int shiftCode = 16;
-    shiftHeld_ = code == shiftCode ? down : shift;
-    const bool known = code >= 0 && code < static_cast<int>(down_.size());
-    const auto slot = static_cast<std::size_t>(known ? code : 0);
-    if (down && known && !down_[slot]) {
-        down_[slot] = true;
-        typedAtPress_[slot] = KeyNames::typed(code, shift, capsLock);
+    constexpr int controlCode = 17;
+    held_ = modifiers;
+    if (code == shiftCode) {
+        held_.shift = down;
     }
-    if (!down) {
-        // A release without its press (the key went down before the game had the focus) types
-        // with the state of the moment.
-        const char character =
-            known && down_[slot] ? typedAtPress_[slot] : KeyNames::typed(code, shift, capsLock);
-        if (known) {
-            down_[slot] = false;
-        }
-        if (character != 0) {
+    if (modifiers.control && code != controlCode) {
+        return;
+    }
+    const std::string name = KeyNames::name(code);
+    each(keyListeners_, [&](KeyListener& l) { down ? l.keyPressed(name) : l.keyReleased(name); });
+}
+
+void InputDispatcher::textEvent(std::string_view utf8) {
+    if (held_.control && !held_.alt) {
+        return;
+    }
+    constexpr char noBreakSpace = '\xa0';
+    for (const char character : Latin1::fromUtf8(utf8)) {
+        if (character != ' ' && character != noBreakSpace) {
             each(keyListeners_, [&](KeyListener& l) { l.charTyped(character); });
         }
     }
-    each(keyListeners_, [&](KeyListener& l) { down ? l.keyPressed(name) : l.keyReleased(name); });
 }
 
 void InputDispatcher::mouseEvent(MouseEventKind kind, Point client, int clientWidth, int clientHeight,

@@ -1,16 +1,18 @@
 #pragma once
+#include "base/KeyModifiers.h"
 #include "base/MouseEventKind.h"
 #include "base/Point.h"
-#include <array>
 #include <list>
 #include <memory>
+#include <string_view>
 
 class KeyListener;
 class MouseListener;
 
-// Translates what the platform reports (virtual-key transitions, mouse events in client pixels)
-// into key names, typed characters and mouse calls, and delivers each to every registered
-// listener in registration order. A listener may unregister itself from inside its callback.
+// Translates what the platform reports (virtual-key transitions, the system's typed text, mouse
+// events in client pixels) into key names, typed characters and mouse calls, and delivers each to
+// every registered listener in registration order. A listener may unregister itself from inside
+// its callback.
 class InputDispatcher {
 public:
     static InputDispatcher& instance();
@@ -23,15 +25,20 @@ public:
     void addKeyListener(KeyListener* listener);
     void removeKeyListener(KeyListener* listener);
 
-    // One key transition with the Shift and Caps Lock state of the moment it happened. A key's
-    // character is worked out from the state at its press and typed at its release, so letting go
-    // of Shift before the letter still types a capital.
-    void keyEvent(int code, bool down, bool shift, bool capsLock);
+    // One key transition with the modifiers held at the moment it happened. Keys type no
+    // characters: those come from the system's text. While Ctrl is held a key is a shortcut of
+    // the system (the browser's, the desktop's), never a key of the game: only the Control key's
+    // own transitions are delivered then.
+    void keyEvent(int code, bool down, KeyModifiers modifiers);
+    // Text the system typed, in UTF-8: each character Latin-1 holds is delivered as its byte, a
+    // space excepted (the Space key types it, and must not twice). Nothing is typed while the
+    // last key came with Ctrl but without Alt (Ctrl with Alt is Windows' AltGr).
+    void textEvent(std::string_view utf8);
     // One mouse event at a position relative to the client area's top-left corner. Points
     // outside the client area are not delivered; the right and bottom edges are inclusive.
     void mouseEvent(MouseEventKind kind, Point client, int clientWidth, int clientHeight, int wheel = 0);
     // Whether Shift is held, as the last key transition told.
-    bool shiftHeld() const { return shiftHeld_; }
+    bool shiftHeld() const { return held_.shift; }
 
 private:
     template <typename Listener, typename Call> void each(std::list<Listener*>& listeners, Call call);
@@ -39,8 +46,6 @@ private:
 
     std::list<MouseListener*> mouseListeners_;
     std::list<KeyListener*> keyListeners_;
-    // The character each key down now will type when it comes up; 0 for none.
-    std::array<char, 256> typedAtPress_{};
-    std::array<bool, 256> down_{};
-    bool shiftHeld_ = false;
+    // The modifiers of the last key transition.
+    KeyModifiers held_;
 };

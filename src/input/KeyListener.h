@@ -13,6 +13,6 @@ public:
     // A key went down, again for every auto-repeat.
     virtual void keyPressed(const std::string& key);
     virtual void keyReleased(const std::string& key);
-    // A character key was released.
+    // The system's text input typed a character (its Latin-1 byte), when its key went down.
     virtual void charTyped(char character);
 };

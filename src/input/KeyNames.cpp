@@ -12,8 +12,6 @@ constexpr std::array<std::pair<int, const char*>, 23> namedKeys = {{
     {188, "Less"},     {189, "Subtract"},  {190, "Greater"},
 }};
 
-constexpr const char* shiftedDigits = ")!@#$%^&*(";
-
 bool isLetter(int code) {
     return code >= 'A' && code <= 'Z';
 }
@@ -41,21 +39,4 @@ std::string KeyNames::name(int code) {
         }
     }
     return "Unknown";
-}
-
-char KeyNames::typed(int code, bool shift, bool capsLock) {
-    if (isLetter(code)) {
-        const bool capital = shift != capsLock;
-        return capital ? static_cast<char>(code) : static_cast<char>(code - 'A' + 'a');
-    }
-    if (isDigit(code)) {
-        return shift ? shiftedDigits[code - '0'] : static_cast<char>(code);
-    }
-    if (code == 189) {
-        return shift ? '_' : '-';
-    }
-    if (code == 190) {
-        return '.';
-    }
-    return 0;
 }

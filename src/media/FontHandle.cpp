@@ -59,6 +59,11 @@ FontHandle& FontHandle::operator=(const std::string& name) {
 
 FontHandle::~FontHandle() = default;
 
+bool FontHandle::hasGlyph(char code) const {
+    const FontData* font = resource();
+    return font != nullptr && font->glyph(static_cast<std::uint8_t>(code)).width > 0;
+}
+
 std::int32_t FontHandle::measure(std::string_view text) const {
     const FontData* font = resource();
     if (font == nullptr) {

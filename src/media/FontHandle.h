@@ -34,6 +34,8 @@ public:
     FontHandle& operator=(const std::string& name);
     ~FontHandle();
 
+    // Whether the byte has a glyph of positive width (a blank counts); false on an empty handle.
+    bool hasGlyph(char code) const;
     // The sum of the glyph widths of the text's bytes; spacing is not counted.
     std::int32_t measure(std::string_view text) const;
     std::int32_t height() const;

@@ -1,11 +1,14 @@
 #pragma once
+#include "base/KeyModifiers.h"
 #include "base/MouseEventKind.h"
 #include "base/Point.h"
+#include <string>
 
 // One thing that happened to the game's window, as the shell sees it.
 struct WindowEvent {
     enum class Kind {
         Key,
+        Text,
         Mouse,
         MouseLeft,
         CloseRequested,
@@ -19,8 +22,10 @@ struct WindowEvent {
     // the moment the key changed.
     int keyCode = 0;
     bool down = false;
-    bool shift = false;
-    bool capsLock = false;
+    KeyModifiers modifiers;
+    // Text: what the system's text input typed (the layout's letters, dead keys and input methods
+    // included), in UTF-8. Only while the text input is on.
+    std::string text;
     // Mouse: the kind and the position in pixels of the 640 x 480 client area.
     MouseEventKind mouse = MouseEventKind::Other;
     Point position;

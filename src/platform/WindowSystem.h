@@ -18,6 +18,9 @@ public:
     virtual std::string openFailure() const = 0;
     // Takes the next waiting event; false when none waits.
     virtual bool pollEvent(WindowEvent& event) = 0;
+    // Turns the system's text input (Text events, an input method's window) on or off; it is off
+    // from open on. Nothing when no window is open.
+    virtual void setTextInput(bool on) = 0;
     // Shows or hides the system pointer over the client area.
     virtual void showSystemCursor(bool shown) = 0;
     // Where the pointer is now, in pixels of the picture, when it is over the client area (the

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -312,6 +313,42 @@ TEST_F(GameDataTest, EveryFontHasAGlyphForEveryTextItDraws) {
                 EXPECT_GT(data.glyph(code).width, 0) << name << " has no glyph for '" << c << "' of " << text;
                 EXPECT_NE(data.glyphSurface(code), nullptr) << name << " glyph '" << c << "'";
             }
+        }
+    }
+}
+
+// Names and countries hold letters beyond ASCII ("Jürgen", "Ørsted"), typed as their Latin-1
+// bytes and shown on every table: each font draws the Latin-1 letters and signs 160 .. 255, each
+// with ink of its own (only the no-break space is blank), and a letter with an accent is not
+// drawn like the plain letter.
+TEST_F(GameDataTest, EveryFontDrawsTheLatin1LettersAndSigns) {
+    const auto inkOf = [](const Surface& glyph) {
+        std::vector<bool> ink;
+        for (std::int32_t y = 0; y < glyph.height(); ++y) {
+            for (std::int32_t x = 0; x < glyph.width(); ++x) {
+                ink.push_back(!isKey(glyph.readPixel(x, y)));
+            }
+        }
+        return ink;
+    };
+    constexpr std::uint8_t noBreakSpace = 0xa0;
+    const std::pair<std::uint8_t, char> accented[] = {{0xfc, 'u'}, {0xd8, 'O'}, {0xe9, 'e'}, {0xf1, 'n'}};
+    for (const std::string& name : namesIn("data", ".fnt")) {
+        FontHandle font(name);
+        const FontData& data = *font.resource();
+        for (int code = 0xa0; code <= 0xff; ++code) {
+            const Surface* glyph = data.glyphSurface(static_cast<std::uint8_t>(code));
+            ASSERT_NE(glyph, nullptr) << name << " has no glyph " << code;
+            const std::vector<bool> ink = inkOf(*glyph);
+            const bool inked = std::find(ink.begin(), ink.end(), true) != ink.end();
+            EXPECT_EQ(inked, code != noBreakSpace) << name << " glyph " << code;
+        }
+        for (const auto& [letter, plain] : accented) {
+            const Surface* with = data.glyphSurface(letter);
+            const Surface* without = data.glyphSurface(static_cast<std::uint8_t>(plain));
+            ASSERT_NE(without, nullptr) << name;
+            ASSERT_NE(with, nullptr) << name;
+            EXPECT_NE(inkOf(*with), inkOf(*without)) << name << " draws " << int{letter} << " as " << plain;
         }
     }
 }

@@ -17,9 +17,17 @@
 
 namespace {
 
-// What a player can type into a name-entry field: letters, digits, "-", "_", ".", the digit
-// keys' shifted symbols and the space.
-const std::string typeable = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.!@#$%^&*() ";
+// What a player can type into a name-entry field: printable ASCII but the double quote, and the
+// Latin-1 letters and signs.
+const std::string typeable = [] {
+    std::string characters;
+    for (int code = 0x20; code <= 0xff; ++code) {
+        if ((code < 0x7f && code != '"') || code >= 0xa0) {
+            characters += static_cast<char>(code);
+        }
+    }
+    return characters;
+}();
 
 // The tool-tip box fills this many rows right above the pointer.
 constexpr int tipRows = 15;

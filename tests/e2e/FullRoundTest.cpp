@@ -18,7 +18,7 @@ namespace {
 
 constexpr int tabKey = 9;
 constexpr int returnKey = 13;
-constexpr int periodKey = 190;
+constexpr int backSpaceKey = 8;
 
 // Quarter turns the left button must make to bring a tile from where it stands to its solution,
 // counting the positions that look the same (a straight every half turn, a cross always).
@@ -58,20 +58,38 @@ protected:
         return condition();
     }
 
-    // Types the text with key presses: capitals with Shift, "@" as Shift+2.
+    // Types the Latin-1 text as a player's keyboard and text input do, a character a frame.
     void typeText(const std::string& text) {
         for (char c : text) {
-            if (c >= 'a' && c <= 'z') {
-                driver_.key(c - 'a' + 'A');
-            } else if (c >= 'A' && c <= 'Z') {
-                driver_.key(c, true);
-            } else if (c == '@') {
-                driver_.key('2', true);
-            } else if (c == '.') {
-                driver_.key(periodKey);
-            }
+            driver_.type(c);
             driver_.step();
         }
+    }
+
+    // The pixels of the picture's part, row after row.
+    std::vector<std::uint32_t> pixelsOf(const Rect& part) {
+        std::vector<std::uint32_t> pixels;
+        const std::vector<std::uint32_t>& frame = driver_.display().frame();
+        for (std::int32_t y = part.y; y < part.y + part.height; ++y) {
+            const auto row = frame.begin() + y * 640;
+            pixels.insert(pixels.end(), row + part.x, row + part.x + part.width);
+        }
+        return pixels;
+    }
+
+    // Types into the active field until it takes no more, the refused character's frame drawn;
+    // returns how many characters were taken.
+    int fillActiveField(EngineBlossomHS& entry) {
+        const std::string& text = entry.text(entry.activeField());
+        int taken = 0;
+        for (std::size_t before = text.size(); taken < 100; ++taken) {
+            typeText("w");
+            if (text.size() == before) {
+                break;
+            }
+            before = text.size();
+        }
+        return taken;
     }
 
     GameDriver driver_;
@@ -91,6 +109,7 @@ TEST_F(FullRound, AnEasyLevelSolvedByClicksEndsInTheHiscoreTable) {
     EXPECT_EQ(driver_.game().musicName(), "music_game");
     driver_.steps(5);
     driver_.saveFrame("e2e_round_playing");
+    EXPECT_FALSE(driver_.headless().window->textInputOn()) << "no input method over the board";
 
     std::map<std::pair<int, int>, std::int32_t> remaining;
     std::int32_t clicksPlanned = 0;
@@ -142,7 +161,9 @@ TEST_F(FullRound, AnEasyLevelSolvedByClicksEndsInTheHiscoreTable) {
     ASSERT_NE(topScreen<EngineBlossomHS>(), nullptr);
     driver_.steps(20);
 
-    typeText("Ann");
+    EXPECT_TRUE(driver_.headless().window->textInputOn());
+
+    typeText("J\xfcrgen \xd8");
     driver_.key(tabKey);
     driver_.step();
     typeText("ann@example.org");
@@ -150,16 +171,38 @@ TEST_F(FullRound, AnEasyLevelSolvedByClicksEndsInTheHiscoreTable) {
     driver_.step();
     typeText("NZ");
     EngineBlossomHS& entry = *topScreen<EngineBlossomHS>();
-    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "Ann");
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "J\xfcrgen \xd8");
     EXPECT_EQ(entry.text(EngineBlossomHS::emailField), "ann@example.org");
     EXPECT_EQ(entry.text(EngineBlossomHS::countryField), "NZ");
     driver_.steps(20);
     driver_.saveFrame("e2e_round_entry");
 
+    // A full field refuses the next character and flashes its text for a moment.
+    driver_.key(tabKey);
+    driver_.key(tabKey);
+    driver_.step();
+    ASSERT_EQ(entry.activeField(), EngineBlossomHS::emailField);
+    const Rect field = entry.fieldRect(EngineBlossomHS::emailField);
+    const int taken = fillActiveField(entry);
+    EXPECT_GT(taken, 10);
+    EXPECT_TRUE(entry.fullCueShown(EngineBlossomHS::emailField));
+    driver_.saveFrame("e2e_round_entry_full");
+    const Rect typed{field.x, field.y, field.width / 2, field.height};
+    const std::vector<std::uint32_t> cue = pixelsOf(typed);
+    driver_.steps(static_cast<int>(EngineBlossomHS::fullCueSeconds / GameDriver::defaultStep) + 1);
+    EXPECT_FALSE(entry.fullCueShown(EngineBlossomHS::emailField));
+    EXPECT_NE(pixelsOf(typed), cue) << "the cue shows on the field's text";
+    for (int i = 0; i < taken; ++i) {
+        driver_.key(backSpaceKey);
+    }
+    driver_.steps(30);
+    EXPECT_EQ(entry.text(EngineBlossomHS::emailField), "ann@example.org");
+
     driver_.key(returnKey);
     ASSERT_TRUE(stepUntil([&] { return driver_.screen<HiScoreState>() != nullptr; }, 5));
     HiScoreState& hiscores = *driver_.screen<HiScoreState>();
     EXPECT_EQ(driver_.game().musicName(), "music_hiscore");
+    EXPECT_FALSE(driver_.headless().window->textInputOn()) << "the text input is the entry's alone";
     EXPECT_EQ(hiscores.modeShown(), Mode::Easy);
     ASSERT_EQ(hiscores.newPosition(), std::optional<std::size_t>(0));
     EXPECT_TRUE(hiscores.highlighted(0));
@@ -173,15 +216,17 @@ TEST_F(FullRound, AnEasyLevelSolvedByClicksEndsInTheHiscoreTable) {
     reread.loadLocal("hiscore.xml");
     EXPECT_EQ(reread.status(), "");
     const HiScoreRecord& stored = *reread.localTable().entries(0)[0];
-    EXPECT_EQ(stored.name, "Ann");
+    EXPECT_EQ(stored.name, "J\xfcrgen \xd8");
     EXPECT_EQ(stored.email, "ann@example.org");
     EXPECT_EQ(stored.country, "NZ");
     EXPECT_EQ(stored.score, sum);
     const std::string saved = driver_.file("config/hiscore.xml");
     EXPECT_NE(saved.find("checksum=\"" + reread.localChecksum() + "\""), std::string::npos);
-    EXPECT_NE(saved.find("name=\"Ann\" email=\"ann@example.org\" country=\"NZ\""), std::string::npos);
+    EXPECT_NE(saved.find("name=\"J\xfcrgen \xd8\" email=\"ann@example.org\" country=\"NZ\""),
+              std::string::npos);
     EXPECT_EQ(driver_.file("config/EngineBlossomHSDefault.xml"),
-              "<EngineBlossomHSDefault\r\n\tdefault_name=\"Ann\"\r\n\tdefault_email=\"ann@example.org\"\r\n"
+              "<EngineBlossomHSDefault\r\n\tdefault_name=\"J\xfcrgen "
+              "\xd8\"\r\n\tdefault_email=\"ann@example.org\"\r\n"
               "\tdefault_country=\"NZ\"\r\n/>\r\n");
 
     // "menu" after a finished game starts another game in the same mode.

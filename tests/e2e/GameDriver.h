@@ -100,8 +100,29 @@ public:
         event.kind = WindowEvent::Kind::Key;
         event.keyCode = code;
         event.down = down;
-        event.shift = shift;
+        event.modifiers.shift = shift;
         headless_.window->queue(event);
+    }
+    // Types one Latin-1 character as a keyboard and the system's text input report it: the key
+    // goes down, the text input types the character (in UTF-8; none while it is off), the key goes
+    // up. A space is typed by the Space key, and the text input repeats it.
+    void type(char character) {
+        const auto code = static_cast<unsigned char>(character);
+        const bool capital = code >= 'A' && code <= 'Z';
+        const int key = capital                      ? code
+                        : code >= 'a' && code <= 'z' ? code - 'a' + 'A'
+                        : code == ' '                ? 32
+                        : code == '.'                ? 190
+                        : code >= '0' && code <= '9' ? code
+                                                     : 0;
+        queueKey(key, true, capital);
+        WindowEvent text;
+        text.kind = WindowEvent::Kind::Text;
+        text.text = code < 0x80 ? std::string(1, character)
+                                : std::string{static_cast<char>(0xc0 | (code >> 6)),
+                                              static_cast<char>(0x80 | (code & 0x3f))};
+        headless_.window->queue(text);
+        queueKey(key, false, capital);
     }
     void mouse(MouseEventKind kind, Point at) {
         WindowEvent event;

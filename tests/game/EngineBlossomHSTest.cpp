@@ -10,7 +10,7 @@ class EngineBlossomHSTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        writeMeasuringFont("field");
+        writeMeasuringFont("field", " AJKNZegimnor-_\xfc\xd8");
         writeFile("config/EngineBlossomHS.xml",
                   "<EngineBlossomHS name.rect=\"100 200 100 20\" email.rect=\"100 240 150 20\"\n"
                   "  country.rect=\"100 280 150 20\" text.font=\"field\"/>\n");
@@ -86,22 +86,76 @@ TEST_F(EngineBlossomHSTest, OtherKeysDoNothingAndDoNotReachTheScreensBeneath) {
 
 // The minus key types "-" and "_" in a field; neither it nor the = key changes the volume there.
 TEST_F(EngineBlossomHSTest, TheVolumeKeysTypeWhileTheEntryIsOpen) {
-    const auto strike = [](int code, bool shift) {
-        InputDispatcher::instance().keyEvent(code, true, shift, false);
-        InputDispatcher::instance().keyEvent(code, false, shift, false);
+    const auto strike = [](int code, bool shift, const char* typed) {
+        InputDispatcher::instance().keyEvent(code, true, {.shift = shift});
+        InputDispatcher::instance().textEvent(typed);
+        InputDispatcher::instance().keyEvent(code, false, {.shift = shift});
     };
     startGame(Mode::Easy);
     const int volume = game().volume();
-    strike(189, false);
+    strike(189, false, "");
     EXPECT_EQ(game().volume(), volume - 10) << "the playing screen hears the volume key";
     EngineBlossomHS& entry = openEntry();
     clear(entry);
-    strike(189, false);
-    strike(189, true);
-    strike(187, false);
-    strike(107, false);
+    strike(189, false, "-");
+    strike(189, true, "_");
+    strike(187, false, "=");
+    strike(107, false, "+");
     EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "-_");
     EXPECT_EQ(game().volume(), volume - 10);
+}
+
+// Letters beyond ASCII are typed as their Latin-1 bytes; a character the field's font cannot draw
+// (here "q", the sharp s and the double quote, which no text file could hold) is not typed.
+TEST_F(EngineBlossomHSTest, TheFieldKeepsTheCharactersItsFontDraws) {
+    EngineBlossomHS& entry = openEntry();
+    clear(entry);
+    type("J\xfcq\xdf\"rgen");
+    key("Space");
+    type("\xd8");
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "J\xfcrgen \xd8");
+    EXPECT_FALSE(entry.fullCueShown(EngineBlossomHS::nameField)) << "a character left out is no full field";
+}
+
+// A full field takes no more and says so: it shows its cue for a moment, each time a character or
+// a space is refused, and only the field that was full.
+TEST_F(EngineBlossomHSTest, AFullFieldRefusesTheNextCharacterWithACue) {
+    EngineBlossomHS& entry = openEntry();
+    clear(entry);
+    type("aaaa");
+    EXPECT_FALSE(entry.fullCueShown(EngineBlossomHS::nameField));
+    type("b");
+    EXPECT_EQ(entry.text(EngineBlossomHS::nameField), "aaaa");
+    EXPECT_TRUE(entry.fullCueShown(EngineBlossomHS::nameField));
+    EXPECT_FALSE(entry.fullCueShown(EngineBlossomHS::emailField));
+    update(EngineBlossomHS::fullCueSeconds / 2);
+    EXPECT_TRUE(entry.fullCueShown(EngineBlossomHS::nameField));
+    update(EngineBlossomHS::fullCueSeconds / 2 + 0.01f);
+    EXPECT_FALSE(entry.fullCueShown(EngineBlossomHS::nameField));
+    key("Space");
+    EXPECT_TRUE(entry.fullCueShown(EngineBlossomHS::nameField));
+    key("Tab");
+    EXPECT_FALSE(entry.fullCueShown(EngineBlossomHS::emailField));
+    type("m");
+    EXPECT_EQ(entry.text(EngineBlossomHS::emailField), "kim@example.orgm");
+    key("BackSpace");
+    update(EngineBlossomHS::fullCueSeconds);
+    EXPECT_FALSE(entry.fullCueShown(EngineBlossomHS::nameField));
+    EXPECT_FALSE(entry.fullCueShown(EngineBlossomHS::emailField));
+}
+
+// The system's text input (and with it any input method's window) is on only while the entry is
+// shown: elsewhere a letter key is a key of the game.
+TEST_F(EngineBlossomHSTest, TheTextInputIsOnOnlyWhileTheEntryIsShown) {
+    startGame(Mode::Easy);
+    update();
+    EXPECT_FALSE(headless_.window->textInputOn());
+    openEntry();
+    update();
+    EXPECT_TRUE(headless_.window->textInputOn());
+    key("Return");
+    ASSERT_NE(state<HiScoreState>(), nullptr);
+    EXPECT_FALSE(headless_.window->textInputOn());
 }
 
 TEST_F(EngineBlossomHSTest, AClickSelectsAFieldOnlyStrictlyInsideIt) {

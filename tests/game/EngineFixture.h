@@ -111,11 +111,15 @@ protected:
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
-    // A font whose glyph "a" is 30 pixels wide and "b" 10; no picture, so it only measures.
-    void writeMeasuringFont(const std::string& name) {
-        writeFile("data/" + name + ".fnt",
-                  "<FontData font.height=\"10\" font.image=\"none.bmp\">\n"
-                  "<Symbol c=\"a\" w=\"30\"/>\n<Symbol c=\"b\" w=\"10\"/>\n</FontData>\n");
+    // A font whose glyph "a" is 30 pixels wide, "b" 10 and each of the others 5; no picture, so
+    // it only measures.
+    void writeMeasuringFont(const std::string& name, const std::string& others = "") {
+        std::string fnt = "<FontData font.height=\"10\" font.image=\"none.bmp\">\n"
+                          "<Symbol c=\"a\" w=\"30\"/>\n<Symbol c=\"b\" w=\"10\"/>\n";
+        for (char c : others) {
+            fnt += "<Symbol c=\"" + std::string(1, c) + "\" w=\"5\"/>\n";
+        }
+        writeFile("data/" + name + ".fnt", fnt + "</FontData>\n");
     }
 
     HeadlessPlatform headless_;

@@ -243,7 +243,7 @@ namespace {
 
 class KeyboardPlayTest : public EnginePlayingTest {
 protected:
-    void shift(bool held) { InputDispatcher::instance().keyEvent(16, held, held, false); }
+    void shift(bool held) { InputDispatcher::instance().keyEvent(16, held, {.shift = held}); }
     Board::Cell cursor() {
         const auto at = top<EnginePlaying>()->keyboardCursor();
         return at ? *at : Board::Cell{-1, -1};

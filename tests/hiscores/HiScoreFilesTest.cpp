@@ -77,6 +77,32 @@ TEST_F(HiScoreFilesTest, SavedTablesLoadBackWithIdentityAndWithoutComplaint) {
     EXPECT_EQ(again.localChecksum(), sync().localChecksum());
 }
 
+// Letters beyond ASCII are the player's Latin-1 bytes: written as they are, one byte each, and
+// read back the same, every one of 160 .. 255 in a name, an address and a country.
+TEST_F(HiScoreFilesTest, Latin1LettersAreKeptAsTheirBytesThroughTheFile) {
+    std::string everyLetter;
+    for (int code = 0xa0; code <= 0xff; ++code) {
+        everyLetter += static_cast<char>(code);
+    }
+    auto entry = record(900, 0, "J\xfcrgen \xd8");
+    entry->email = "j\xfcrgen@example.org";
+    entry->country = everyLetter;
+    sync().insertLocal(0, std::move(entry));
+    sync().saveLocal("hiscore.xml");
+    EXPECT_NE(
+        readFile("config/hiscore.xml")
+            .find("name=\"J\xfcrgen \xd8\" email=\"j\xfcrgen@example.org\" country=\"" + everyLetter + "\""),
+        std::string::npos);
+
+    HiScoreSync again(http_, clock_, {});
+    again.loadLocal("hiscore.xml");
+    EXPECT_EQ(again.status(), "");
+    const HiScoreRecord& read = *again.localTable().entries(0).front();
+    EXPECT_EQ(read.name, "J\xfcrgen \xd8");
+    EXPECT_EQ(read.email, "j\xfcrgen@example.org");
+    EXPECT_EQ(read.country, everyLetter);
+}
+
 TEST_F(HiScoreFilesTest, LoadingKeepsTheBestTenOfAModeAndDropsModesWithoutATable) {
     std::string lines;
     std::vector<std::unique_ptr<HiScoreRecord>> records;

@@ -4,6 +4,7 @@
 #include "input/MouseListener.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,85 +26,114 @@ public:
     std::vector<std::string> events;
 };
 
-constexpr int shiftKey = 16;
+constexpr int controlKey = 17;
+constexpr int altKey = 18;
 
 class InputTest : public ::testing::Test {
 protected:
     void TearDown() override { InputDispatcher::destroy(); }
-    void press(int code, bool shift = false, bool caps = false) {
-        InputDispatcher::instance().keyEvent(code, true, shift, caps);
-        InputDispatcher::instance().keyEvent(code, false, shift, caps);
+    void press(int code, bool shift = false, bool control = false) {
+        InputDispatcher::instance().keyEvent(code, true, {.shift = shift, .control = control});
+        InputDispatcher::instance().keyEvent(code, false, {.shift = shift, .control = control});
     }
 };
 
 } // namespace
 
-TEST_F(InputTest, TypedCharactersArriveOnReleaseBeforeTheKeyRelease) {
-    Recorder recorder;
-    press('A');
-    InputDispatcher::instance().keyEvent(shiftKey, true, true, false);
-    press('1', true);
-    press('Q', true, true);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"down A", "char a", "up A", "down Shift", "down 1",
-                                                         "char !", "up 1", "down Q", "char q", "up Q"}));
-}
-
-// The character is the one the key would type when it went down: letting go of Shift first,
-// or holding it down only after the press, changes nothing.
-TEST_F(InputTest, TheCharacterFollowsTheModifiersAtThePress) {
+// Characters come from the system's text input, whatever the layout made them with (a dead key,
+// AltGr, an input method): keys only name themselves.
+TEST_F(InputTest, KeysNameThemselvesAndTypedTextArrivesAsItsLatin1Characters) {
     Recorder recorder;
     InputDispatcher& input = InputDispatcher::instance();
-    input.keyEvent(shiftKey, true, true, false);
-    input.keyEvent('A', true, true, false);
-    input.keyEvent(shiftKey, false, false, false);
-    input.keyEvent('A', false, false, false);
-    input.keyEvent('2', true, false, false);
-    input.keyEvent('2', false, true, false);
-    input.keyEvent(189, true, true, false);
-    input.keyEvent(189, true, false, false); // a repeat after Shift was let go
-    input.keyEvent(189, false, false, false);
-    input.keyEvent('C', false, false, true); // released without a press seen
-    EXPECT_EQ(recorder.events,
-              (std::vector<std::string>{"down Shift", "down A", "up Shift", "char A", "up A", "down 2",
-                                        "char 2", "up 2", "down Subtract", "down Subtract", "char _",
-                                        "up Subtract", "char C", "up C"}));
+    input.keyEvent('J', true, {.shift = true});
+    input.textEvent("J");
+    input.keyEvent('J', false, {.shift = true});
+    press('2', true);
+    input.textEvent("\xc3\xbc\xc3\x98"); // "üØ", as one event of an input method
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"down J", "char J", "up J", "down 2", "up 2",
+                                                         "char \xfc", "char \xd8"}));
 }
 
-TEST_F(InputTest, AutoRepeatPressesButOneCharacter) {
+// A space is typed by the Space key, which the text input repeats as " ": only the key's counts.
+// What Latin-1 cannot hold, control characters and broken UTF-8 type nothing.
+TEST_F(InputTest, TextTypesOnlyPrintableLatin1AndNoSpace) {
+    const struct {
+        const char* utf8;
+        const char* typed;
+    } cases[] = {
+        {"a b", "ab"},
+        {"\xc2\xa0", ""},                 // the no-break space, AltGr+Space on some layouts
+        {"\xe2\x82\xac\xc3\xa9", "\xe9"}, // the euro sign is beyond Latin-1
+        {"\xf0\x9f\x98\x80!", "!"},       // so is an emoji
+        {"\x01\x7f\xc2\x85\t", ""},       // C0, DEL, a C1 control, Tab
+        {"\xc3", ""},                     // cut short
+        {"\xc3(\xa9\xc1\xa9", "("},       // a lead byte without its follower, a lone follower,
+                                          // an overlong "i"
+        {"\xc2\xa1\xc3\xbf", "\xa1\xff"}, // the first and last character above the controls
+    };
+    for (const auto& c : cases) {
+        Recorder recorder;
+        InputDispatcher::instance().textEvent(c.utf8);
+        std::string typed;
+        for (const std::string& event : recorder.events) {
+            typed += event.substr(std::string("char ").size());
+        }
+        EXPECT_EQ(typed, c.typed) << c.utf8;
+    }
+}
+
+// Ctrl+R, Ctrl+L, Ctrl+Z and the like belong to the browser or the desktop: no plain key of the
+// game hears them, on any screen; the key itself still counts once Ctrl is let go.
+TEST_F(InputTest, WhileCtrlIsHeldNoKeyButControlReachesTheListeners) {
+    Recorder recorder;
+    InputDispatcher& input = InputDispatcher::instance();
+    input.keyEvent(controlKey, true, {.control = true});
+    for (int code : {int{'R'}, int{'L'}, int{'Z'}, int{'X'}, 13, 32, 8, 37, 112, 187}) {
+        press(code, false, true);
+    }
+    input.keyEvent(controlKey, false, {});
+    press('R');
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"down Control", "up Control", "down R", "up R"}));
+}
+
+// Ctrl with a digit or a sign types it on some systems (X11 leaves Ctrl+1 a "1"): that is no text
+// of the player's. Ctrl with Alt is AltGr on Windows, which types the layout's third letters.
+TEST_F(InputTest, TextTypedWithCtrlHeldCountsOnlyWithAlt) {
+    Recorder recorder;
+    InputDispatcher& input = InputDispatcher::instance();
+    input.keyEvent(controlKey, true, {.control = true});
+    input.keyEvent('1', true, {.control = true});
+    input.textEvent("1");
+    input.keyEvent(altKey, true, {.control = true, .alt = true});
+    input.keyEvent('Q', true, {.control = true, .alt = true});
+    input.textEvent("@");
+    input.keyEvent(altKey, false, {.control = true});
+    input.keyEvent(controlKey, false, {});
+    input.textEvent("2");
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"down Control", "char @", "up Control", "char 2"}));
+}
+
+TEST_F(InputTest, AutoRepeatPressesAgain) {
     Recorder recorder;
     for (int i = 0; i < 3; ++i) {
-        InputDispatcher::instance().keyEvent('B', true, false, true);
+        InputDispatcher::instance().keyEvent('B', true, {});
     }
-    InputDispatcher::instance().keyEvent('B', false, false, true);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"down B", "down B", "down B", "char B", "up B"}));
+    InputDispatcher::instance().keyEvent('B', false, {});
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"down B", "down B", "down B", "up B"}));
 }
 
-TEST(KeyNames, TableOfNamesAndCharacters) {
-    struct Case {
-        int code;
-        const char* name;
-        char plain;
-        char shifted;
+TEST(KeyNames, TableOfNames) {
+    const std::pair<int, const char*> cases[] = {
+        {8, "BackSpace"},  {9, "Tab"},        {13, "Return"},    {17, "Control"},  {27, "Escape"},
+        {32, "Space"},     {37, "LeftArrow"}, {40, "DownArrow"}, {48, "0"},        {57, "9"},
+        {90, "Z"},         {106, "Multiply"}, {107, "Add"},      {187, "Add"},     {109, "Subtract"},
+        {189, "Subtract"}, {188, "Less"},     {190, "Greater"},  {111, "Divide"},  {112, "F1"},
+        {120, "F9"},       {121, "Unknown"},  {122, "Unknown"},  {123, "Unknown"}, {91, "Unknown"},
+        {92, "Unknown"},   {0, "Unknown"},    {255, "Unknown"},
     };
-    const Case cases[] = {
-        {8, "BackSpace", 0, 0},      {9, "Tab", 0, 0},       {13, "Return", 0, 0},
-        {27, "Escape", 0, 0},        {32, "Space", 0, 0},    {37, "LeftArrow", 0, 0},
-        {40, "DownArrow", 0, 0},     {48, "0", '0', ')'},    {57, "9", '9', '('},
-        {50, "2", '2', '@'},         {90, "Z", 'z', 'Z'},    {106, "Multiply", 0, 0},
-        {107, "Add", 0, 0},          {187, "Add", 0, 0},     {109, "Subtract", 0, 0},
-        {189, "Subtract", '-', '_'}, {188, "Less", 0, 0},    {190, "Greater", '.', '.'},
-        {111, "Divide", 0, 0},       {112, "F1", 0, 0},      {120, "F9", 0, 0},
-        {121, "Unknown", 0, 0},      {122, "Unknown", 0, 0}, {123, "Unknown", 0, 0},
-        {91, "Unknown", 0, 0},       {92, "Unknown", 0, 0},  {0, "Unknown", 0, 0},
-        {255, "Unknown", 0, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(KeyNames::name(c.code), c.name) << c.code;
-        EXPECT_EQ(KeyNames::typed(c.code, false, false), c.plain) << c.code;
-        EXPECT_EQ(KeyNames::typed(c.code, true, false), c.shifted) << c.code;
+    for (const auto& [code, name] : cases) {
+        EXPECT_EQ(KeyNames::name(code), name) << code;
     }
-    EXPECT_EQ(KeyNames::typed('Q', false, true), 'Q');
-    EXPECT_EQ(KeyNames::typed('Q', true, true), 'q');
 }
 
 TEST_F(InputTest, MousePositionsInsideTheClientAreaOnlyWithInclusiveEdges) {
@@ -136,7 +166,7 @@ TEST_F(InputTest, ListenersHearInRegistrationOrderAndMayLeaveDuringDispatch) {
     };
     Leaver first(order, "first");
     Leaver second(order, "second");
-    InputDispatcher::instance().keyEvent('A', true, false, false);
-    InputDispatcher::instance().keyEvent('A', true, false, false);
+    InputDispatcher::instance().keyEvent('A', true, {});
+    InputDispatcher::instance().keyEvent('A', true, {});
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 }

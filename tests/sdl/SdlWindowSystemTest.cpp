@@ -2,6 +2,7 @@
 #include "support/Environment.h"
 #include <SDL.h>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -39,9 +40,81 @@ protected:
         return position;
     }
 
+    // The events the window system makes of what SDL reports.
+    std::vector<WindowEvent> translated(const std::vector<SDL_Event>& events) {
+        for (SDL_Event event : events) {
+            SDL_PushEvent(&event);
+        }
+        std::vector<WindowEvent> result;
+        WindowEvent event;
+        while (windows_.pollEvent(event)) {
+            result.push_back(event);
+        }
+        return result;
+    }
+
     SdlWindowSystem windows_;
 };
+
+SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+SDL_Event text(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    return event;
+}
 } // namespace
+
+// The text input is off from the start, so no input method shows over the game; the game turns it
+// on for its text fields.
+TEST_F(SdlWindowSystemTest, TextInputIsOffUntilAskedFor) {
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    windows_.setTextInput(true);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    windows_.setTextInput(false);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+// What the text input typed arrives as it came, in UTF-8; keys carry the modifiers of their event
+// (either Ctrl key counts; Windows reports AltGr as left Ctrl with right Alt), not the state of the
+// moment they are taken.
+TEST_F(SdlWindowSystemTest, TextArrivesAsTypedAndKeysCarryTheirModifiers) {
+    const std::vector<WindowEvent> events =
+        translated({key(SDL_KEYDOWN, SDLK_u, KMOD_NONE), text("\xc3\xbc"), key(SDL_KEYUP, SDLK_u, KMOD_NONE),
+                    key(SDL_KEYDOWN, SDLK_r, KMOD_LCTRL), key(SDL_KEYDOWN, SDLK_l, KMOD_RCTRL | KMOD_LSHIFT),
+                    key(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL | KMOD_RALT)});
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].kind, WindowEvent::Kind::Key);
+    EXPECT_EQ(events[0].keyCode, 'U');
+    EXPECT_TRUE(events[0].down);
+    EXPECT_EQ(events[1].kind, WindowEvent::Kind::Text);
+    EXPECT_EQ(events[1].text, "\xc3\xbc");
+    EXPECT_FALSE(events[2].down);
+    const struct {
+        int code;
+        bool shift;
+        bool control;
+        bool alt;
+    } keys[] = {{'U', false, false, false},
+                {'R', false, true, false},
+                {'L', true, true, false},
+                {'Q', false, true, true}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const WindowEvent& event = events[i == 0 ? 0 : i + 2];
+        EXPECT_EQ(event.keyCode, keys[i].code);
+        EXPECT_EQ(event.modifiers.shift, keys[i].shift) << keys[i].code;
+        EXPECT_EQ(event.modifiers.control, keys[i].control) << keys[i].code;
+        EXPECT_EQ(event.modifiers.alt, keys[i].alt) << keys[i].code;
+    }
+}
 
 TEST_F(SdlWindowSystemTest, PointerPositionsArePicturePixelsWhateverTheWindowSize) {
     EXPECT_EQ(pointerAfterMotionTo(100, 50), (Point{100, 50}));

@@ -72,6 +72,33 @@ TEST_P(StoreLoopbackTest, ASecondClientsBetterScoreReachesTheFirstClient) {
     EXPECT_EQ(ann->localTable().entries(0)[1]->score, 0);
 }
 
+// A name typed with letters beyond ASCII goes to the server as its Latin-1 bytes, is stored so,
+// and comes back the same to its player and to another, in the answer and in the files.
+TEST_P(StoreLoopbackTest, Latin1LettersComeBackAsTheyWereSent) {
+    const std::string name = "J\xfcrgen \xd8";
+    const std::string country = "\xd6sterreich \xe6\xe5\xdf\xe9\xe8\xe0\xe7\xf1\xff";
+    ServerProcess server(database());
+    auto jurgen = client("a", server.port());
+    auto entry = record(800, 1, name);
+    entry->country = country;
+    jurgen->insertLocal(1, std::move(entry));
+    synchronise("a", *jurgen);
+    EXPECT_EQ(jurgen->status(), "SYNCHRONIZATION COMPLETE.");
+    EXPECT_EQ(jurgen->localTable().entries(1)[0]->guid, 1) << "the server registered the entry";
+
+    auto other = client("b", server.port());
+    synchronise("b", *other);
+    const HiScoreRecord& seen = *other->globalTable().entries(1)[0];
+    EXPECT_EQ(seen.name, name);
+    EXPECT_EQ(seen.country, country);
+    EXPECT_NE(readFile("b/hiscore_global.xml").find("name=\"" + name + "\""), std::string::npos);
+    EXPECT_NE(readFile("a/hiscore.xml").find("name=\"" + name + "\""), std::string::npos);
+    auto again = client("a", server.port());
+    EXPECT_EQ(again->globalTable().entries(1)[0]->name, name);
+    EXPECT_EQ(again->globalTable().entries(1)[0]->country, country);
+    EXPECT_EQ(server.stop(), 0);
+}
+
 TEST_P(StoreLoopbackTest, ATamperedTableIsRefusedAndChangesNothing) {
     ServerProcess server(database());
     auto ann = client("a", server.port());

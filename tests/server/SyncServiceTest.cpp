@@ -124,6 +124,10 @@ TEST_P(SyncServiceTest, RefusedRequestsChangeNothing) {
          "MALFORMED REQUEST"},
         {edited("name=\"Ann\"", "name=\"Ann\" colour=\"red\""), "MALFORMED REQUEST"},
         {edited("name=\"Ann\"", "name=\"A\x7fnn\""), "MALFORMED REQUEST"},
+        // The C1 controls of Latin-1: no font of the game draws them and no name entry types them.
+        {edited("name=\"Ann\"", "name=\"A\x80nn\""), "MALFORMED REQUEST"},
+        {edited("email=\"\"", "email=\"\x85\""), "MALFORMED REQUEST"},
+        {edited("country=\"\"", "country=\"\x9f\""), "MALFORMED REQUEST"},
         {edited("product_id=\"2\"", "product_id=\"2x\""), "UNKNOWN PRODUCT"},
         {edited("num_modes=\"3\"", "num_modes=\"3\" extra=\"1\""), "MALFORMED REQUEST"},
         {edited("<HiScore", "<Other"), "MALFORMED REQUEST"},
@@ -196,9 +200,10 @@ TEST_P(SyncServiceTest, OnlyStoredRecordsAreReportedWithTheirPlace) {
         "extended_info=\"\"/>\r\n");
 }
 
-// Bytes from 128 up are the game's 8-bit letters: stored and handed back unchanged on every store.
+// Bytes from 160 up are the game's Latin-1 letters and signs: stored and handed back unchanged on
+// every store.
 TEST_P(SyncServiceTest, EightBitNamesAreKeptAsSent) {
-    const std::string name = "J\xf6rg \xe9\xff";
+    const std::string name = "J\xf6rg \xe9\xff\xa0\xa1";
     const std::string answer = service_->handle(requestWith({{700, name}})).answer;
     EXPECT_NE(answer.find("<Record your=\"TRUE\" guid=\"1\" score=\"700\" mode=\"0\" name=\"" + name + "\""),
               std::string::npos)

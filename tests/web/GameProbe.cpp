@@ -50,13 +50,20 @@ std::int32_t leftClicksNeeded(const Tile& tile) {
     return ((tile.orientation() - tile.solutionOrientation()) % period + period) % period;
 }
 
+// A JSON string of the game's Latin-1 text, which the page reads as UTF-8.
 std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
         }
-        out += c >= 0 && c < ' ' ? ' ' : c;
+        if (byte >= 0x80) {
+            out += static_cast<char>(0xc0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3f));
+        } else {
+            out += byte < ' ' ? ' ' : c;
+        }
     }
     return out + "\"";
 }
@@ -91,6 +98,9 @@ void describeGame(GameState& game, std::string& json) {
         }
     }
     json += "],\"locks\":" + std::to_string(locks);
+    if (auto* entry = dynamic_cast<EngineBlossomHS*>(&engine.top())) {
+        json += ",\"entryName\":" + quoted(entry->text(EngineBlossomHS::nameField));
+    }
     if (auto* tally = dynamic_cast<EngineBlossom*>(&engine.top())) {
         json += ",\"total\":" + std::to_string(tally->total());
         json += std::string(",\"tallyDone\":") + (tally->tallyDone() ? "true" : "false");

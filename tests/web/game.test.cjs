@@ -50,10 +50,11 @@ async function click(at, button = 'left') {
                          box.y + ((at.y + 0.5) * box.height) / picture.height, { button });
 }
 
+// The game's files are Latin-1 (its names hold letters beyond ASCII as single bytes).
 async function readFile(name) {
   return page.evaluate((file) => {
     try {
-      return Module.FS.readFile(file, { encoding: 'utf8' });
+      return new TextDecoder('latin1').decode(Module.FS.readFile(file));
     } catch (e) {
       return null;
     }
@@ -220,17 +221,36 @@ test('a level played by clicks reaches the tally and the name entry', async () =
   await until('the name entry', (g) => g.top === 'entry', 30000);
 });
 
-test('the hiscore is saved into the browser\'s storage and survives a reload', async () => {
+// Typed as a player with a German or Danish keyboard would: the letters come from the browser's
+// text input (the key of "ü" names no letter a US layout knows), the space from the Space key.
+const playerName = 'J\u00fcrgen \u00d8';
+
+// A key of a layout beyond the US one, as Chromium's input reports it: down, typing its text, and
+// up (Playwright's keyboard knows only the US layout's keys).
+async function pressLayoutKey(text, code, keyCode) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: text, code, windowsVirtualKeyCode: keyCode,
+                                             text, unmodifiedText: text });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: text, code, windowsVirtualKeyCode: keyCode });
+  await cdp.detach();
+}
+
+test('a name with letters beyond ASCII is typed, saved into the browser\'s storage and survives a reload',
+     async () => {
+  assert.equal((await probe()).entryName, '');
   await page.keyboard.down('Shift');
-  await page.keyboard.press('KeyA');
+  await page.keyboard.press('KeyJ');
   await page.keyboard.up('Shift');
-  await page.keyboard.press('KeyN');
-  await page.keyboard.press('KeyN');
+  await pressLayoutKey('\u00fc', 'BracketLeft', 186);
+  for (const key of ['KeyR', 'KeyG', 'KeyE', 'KeyN', 'Space']) await page.keyboard.press(key);
+  await pressLayoutKey('\u00d8', 'Quote', 222);
+  await until('the name typed', (g) => g.entryName === playerName);
+  await shot('name-entry');
   await page.keyboard.press('Enter');
   await until('the hiscore screen', (g) => g.screen === 'hiscores');
   await storageIdle();
   const saved = await readFile('/persistent/hiscores/hiscore.xml');
-  const record = saved.split('<Record').find((element) => element.includes('name="Ann"'));
+  const record = saved.split('<Record').find((element) => element.includes(`name="${playerName}"`));
   assert.ok(record, saved);
   assert.ok(Number(/ score="(\d+)"/.exec(record)[1]) > 0, record);
 
@@ -268,7 +288,7 @@ test('exchanges with the hiscore server complete through fetch, time after time'
   await page.waitForTimeout(500);
   await storageIdle();
   const global = await readFile('/persistent/hiscores/hiscore_global.xml');
-  assert.match(global, /name="Ann"/);
+  assert.ok(global.includes(`name="${playerName}"`), global);
   const local = await readFile('/persistent/hiscores/hiscore.xml');
   assert.match(local, /client_guid="[0-9a-f]{32}"/);
   await shot('hiscores-exchanged');

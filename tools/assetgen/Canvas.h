@@ -33,7 +33,9 @@ public:
     void outlinedText(cairo_font_face_t* face, double size, double cx, double y, std::string_view s, Rgb fill,
                       Rgb outline, double outlineWidth) const;
 
-    Picture keyed(Rgb edge) const { return Picture::keyed(surface_, edge); }
+    Picture keyed(Rgb edge, uint32_t leastCoverage = 128) const {
+        return Picture::keyed(surface_, edge, leastCoverage);
+    }
     Picture opaque() const { return Picture::opaque(surface_); }
 
 private:

@@ -6,6 +6,8 @@
 #include "Theme.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace assetgen {
@@ -14,10 +16,40 @@ namespace {
 
 constexpr int kAtlasWidth = 512;
 
-// Every byte a text of the game can hold. The double quote cannot be written inside an XML value,
-// so it has no glyph (no text of the game uses it).
+// Every byte a text of the game can hold: printable ASCII and the Latin-1 letters and signs, which
+// names and countries are typed in. The double quote cannot be written inside an XML value, so it
+// has no glyph (no text of the game uses it, and the name entry keeps only what the font draws).
 bool hasGlyph(int c) {
-    return c >= 32 && c <= 126 && c != '"';
+    return (c >= 32 && c <= 126 && c != '"') || (c >= 160 && c <= 255);
+}
+
+// The Latin-1 byte as the UTF-8 text Cairo draws for it. The soft hyphen is invisible in some
+// faces; a typed one shows as the hyphen it stands for.
+std::string utf8(int c) {
+    constexpr int softHyphen = 0xad;
+    if (c == softHyphen) {
+        c = '-';
+    }
+    if (c < 0x80) {
+        return std::string(1, static_cast<char>(c));
+    }
+    return {static_cast<char>(0xc0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3f))};
+}
+
+// A character the face lacks would be drawn as its empty box: the data would then show a box
+// where the player typed a letter.
+void requireGlyph(cairo_t* cr, int c, const std::string& fontName) {
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    const std::string text = utf8(c);
+    const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+        cairo_get_scaled_font(cr), 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs, &count,
+        nullptr, nullptr, nullptr);
+    const bool found = status == CAIRO_STATUS_SUCCESS && count == 1 && glyphs[0].index != 0;
+    cairo_glyph_free(glyphs);
+    if (!found) {
+        throw std::runtime_error("font " + fontName + " has no glyph for character " + std::to_string(c));
+    }
 }
 
 struct Cell {
@@ -45,6 +77,8 @@ void FontMaker::generate() {
     make({"hs_small_gray", fonts_.sans(), 11, {128, 146, 150}, {108, 124, 128}, 1.0, o});
     // Small enough for an e-mail address of some 32 characters in a field on the board.
     make({"entry", fonts_.comic(), 16, kText, {180, 235, 220}, 1.4, o});
+    // The same glyphs in warning red: a full field flashes in it when it refuses a character.
+    make({"entry_full", fonts_.comic(), 16, {255, 190, 160}, kRed, 1.4, o});
 }
 
 void FontMaker::make(const Style& style) {
@@ -68,9 +102,9 @@ void FontMaker::make(const Style& style) {
         if (!hasGlyph(c)) {
             continue;
         }
-        const char s[2] = {static_cast<char>(c), 0};
+        requireGlyph(pcr, c, style.name);
         cairo_text_extents_t te;
-        cairo_text_extents(pcr, s, &te);
+        cairo_text_extents(pcr, utf8(c).c_str(), &te);
         const int w = std::max(1, static_cast<int>(std::lround(te.x_advance + style.outline)));
         if (x + w > kAtlasWidth) {
             x = 0;
@@ -118,13 +152,12 @@ void FontMaker::make(const Style& style) {
             }
             continue;
         }
-        const char s[2] = {static_cast<char>(cell.c), 0};
         cairo_save(cr);
         cairo_rectangle(cr, cell.x, cell.y, cell.w, height);
         cairo_clip(cr);
         cairo_new_path(cr);
         cairo_move_to(cr, cell.x + style.outline / 2, cell.y + baseline);
-        cairo_text_path(cr, s);
+        cairo_text_path(cr, utf8(cell.c).c_str());
         if (style.outline > 0) {
             atlas.colour(theme::kOutline);
             cairo_set_line_width(cr, style.outline * 2);
@@ -140,7 +173,11 @@ void FontMaker::make(const Style& style) {
         cairo_restore(cr);
     }
     fnt += "</FontData>\n";
-    metrics.atlas = atlas.keyed(style.background);
+    // Without an outline the glyphs are drawn only on their own box, of the background's colour:
+    // every trace of coverage can be kept, so thin strokes (a small hyphen) do not vanish.
+    constexpr uint32_t anyCoverage = 1;
+    metrics.atlas =
+        style.outline > 0 ? atlas.keyed(style.background) : atlas.keyed(style.background, anyCoverage);
     data_.writePicture("font_" + style.name + ".bmp", metrics.atlas);
     data_.writeText("data", style.name + ".fnt", fnt);
     data_.addFont(std::move(metrics));

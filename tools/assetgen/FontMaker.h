@@ -7,7 +7,8 @@
 
 namespace assetgen {
 
-// Bitmap fonts: every printable ASCII glyph rasterised into one keyed picture plus its ".fnt".
+// Bitmap fonts: every printable ASCII and Latin-1 glyph rasterised into one keyed picture plus its
+// ".fnt" (which names each glyph by its Latin-1 byte).
 class FontMaker {
 public:
     struct Style {

@@ -45,10 +45,10 @@ template <typename Convert> Picture fromSurface(cairo_surface_t* surface, Conver
 Picture::Picture(int width, int height, Rgb fill)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
 
-Picture Picture::keyed(cairo_surface_t* surface, Rgb edge) {
-    return fromSurface(surface, [edge](uint32_t p) -> std::optional<Rgb> {
+Picture Picture::keyed(cairo_surface_t* surface, Rgb edge, uint32_t leastCoverage) {
+    return fromSurface(surface, [edge, leastCoverage](uint32_t p) -> std::optional<Rgb> {
         const uint32_t a = p >> 24;
-        if (a < 128) {
+        if (a < leastCoverage) {
             return std::nullopt;
         }
         return Rgb{over((p >> 16) & 255, a, edge.r), over((p >> 8) & 255, a, edge.g),

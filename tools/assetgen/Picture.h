@@ -24,8 +24,9 @@ public:
     Picture(int width, int height, Rgb fill = kKey);
 
     // Anti-aliased pixels are composited over `edge` (the outline or the background the picture is
-    // drawn on) and then cut at half coverage, so no key-coloured fringe can survive.
-    static Picture keyed(cairo_surface_t* surface, Rgb edge);
+    // drawn on) and then cut at half coverage, so no key-coloured fringe can survive. A picture
+    // only ever drawn on a background of exactly that colour may keep less coverage.
+    static Picture keyed(cairo_surface_t* surface, Rgb edge, uint32_t leastCoverage = 128);
     // For pictures that cover their whole area: alpha is ignored.
     static Picture opaque(cairo_surface_t* surface);
 

@@ -114,7 +114,8 @@ void ScreenFiles::inGameScreens() {
                                               {"name.rect", rect(typingArea(entry, kEntryName))},
                                               {"email.rect", rect(typingArea(entry, kEntryEmail))},
                                               {"country.rect", rect(typingArea(entry, kEntryCountry))},
-                                              {"text.font", "entry"}}));
+                                              {"text.font", "entry"},
+                                              {"text.full.font", "entry_full"}}));
     // The game rewrites this file in exactly this form after every entry.
     data_.writeText("config", "EngineBlossomHSDefault.xml",
                     "<EngineBlossomHSDefault\r\n\tdefault_name=\"\"\r\n\tdefault_email=\"\"\r\n"

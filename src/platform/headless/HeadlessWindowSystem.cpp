@@ -9,12 +9,14 @@ bool HeadlessWindowSystem::open(const std::string& caption) {
 }
 
 bool HeadlessWindowSystem::pollEvent(WindowEvent& event) {
-    if (events_.empty()) {
-        return false;
+    while (!events_.empty()) {
+        event = events_.front();
+        events_.pop_front();
+        if (event.kind != WindowEvent::Kind::Text || textInput_) {
+            return true;
+        }
     }
-    event = events_.front();
-    events_.pop_front();
-    return true;
+    return false;
 }
 
 void HeadlessWindowSystem::showSystemCursor(bool shown) {

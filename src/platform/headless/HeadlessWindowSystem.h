@@ -3,13 +3,15 @@
 #include <deque>
 #include <string>
 
-// A window that exists only in memory: tests queue the events it reports.
+// A window that exists only in memory: tests queue the events it reports. Like the system's, its
+// text input delivers nothing while it is off: queued Text events are then dropped.
 class HeadlessWindowSystem : public WindowSystem {
 public:
     explicit HeadlessWindowSystem(bool canOpen = true) : canOpen_(canOpen) {}
     bool open(const std::string& caption) override;
     std::string openFailure() const override { return open_ || canOpen_ ? "" : "the test opens no window"; }
     bool pollEvent(WindowEvent& event) override;
+    void setTextInput(bool on) override { textInput_ = on; }
     void showSystemCursor(bool shown) override;
     std::optional<Point> pointerOverClientArea() override { return pointer_; }
     Point clientSize() const override { return size_; }
@@ -28,11 +30,13 @@ public:
     bool isOpen() const { return open_; }
     const std::string& caption() const { return caption_; }
     bool systemCursorShown() const { return cursorShown_; }
+    bool textInputOn() const { return textInput_; }
 
 private:
     bool canOpen_;
     bool open_ = false;
     bool cursorShown_ = true;
+    bool textInput_ = false;
     std::string caption_;
     Point size_{640, 480};
     Point iconSize_{0, 0};

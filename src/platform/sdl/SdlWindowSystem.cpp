@@ -2,6 +2,7 @@
 #include "base/Picture.h"
 #include "platform/Letterbox.h"
 #include "platform/sdl/SdlKeyCodes.h"
+#include <cstring>
 
 namespace {
 constexpr int clientWidth = picture::width;
@@ -47,7 +48,8 @@ bool SdlWindowSystem::open(const std::string& caption) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, clientWidth / 2, clientHeight / 2);
-    // The game computes typed characters itself from key codes and modifiers.
+    // SDL starts with text input on; the game asks for it only while a text field is shown, so
+    // that no input method's window opens over the other screens.
     SDL_StopTextInput();
     return true;
 }
@@ -107,6 +109,17 @@ bool SdlWindowSystem::pollEvent(WindowEvent& event) {
         }
     }
     return false;
+}
+
+void SdlWindowSystem::setTextInput(bool on) {
+    if (!window_) {
+        return;
+    }
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 void SdlWindowSystem::showSystemCursor(bool shown) {
@@ -187,6 +200,10 @@ bool SdlWindowSystem::translate(const SDL_Event& sdl, WindowEvent& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         return translateKey(sdl.key, event);
+    case SDL_TEXTINPUT:
+        event.kind = WindowEvent::Kind::Text;
+        event.text.assign(sdl.text.text, strnlen(sdl.text.text, sizeof sdl.text.text));
+        return true;
     case SDL_MOUSEMOTION:
         event.kind = WindowEvent::Kind::Mouse;
         event.mouse = MouseEventKind::Move;
@@ -268,7 +285,8 @@ bool SdlWindowSystem::translateKey(const SDL_KeyboardEvent& key, WindowEvent& ev
     event.kind = WindowEvent::Kind::Key;
     event.keyCode = virtualKeyCode(key.keysym);
     event.down = down;
-    event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
-    event.capsLock = (key.keysym.mod & KMOD_CAPS) != 0;
+    event.modifiers.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    event.modifiers.control = (key.keysym.mod & KMOD_CTRL) != 0;
+    event.modifiers.alt = alt;
     return true;
 }

@@ -9,6 +9,7 @@ public:
     bool open(const std::string& caption) override;
     std::string openFailure() const override { return failure_; }
     bool pollEvent(WindowEvent& event) override;
+    void setTextInput(bool on) override;
     void showSystemCursor(bool shown) override;
     std::optional<Point> pointerOverClientArea() override;
     Point clientSize() const override;
