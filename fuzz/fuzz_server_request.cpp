@@ -14,14 +14,14 @@
 // their places, the top lists as the store ranks them. A refused request, and one the service
 // never sees, changes nothing.
 #include "FuzzCheck.h"
-#include "HiScoreStore.h"
-#include "HttpSettings.h"
-#include "RequestReader.h"
-#include "RequestRouter.h"
 #include "ServerOptions.h"
-#include "SyncService.h"
 #include "hiscores/HiScoreRecord.h"
+#include "http/HttpSettings.h"
+#include "http/RequestReader.h"
+#include "http/RequestRouter.h"
 #include "io/XmlReader.h"
+#include "protocol/SyncService.h"
+#include "store/HiScoreStore.h"
 #include "support/ScratchFolder.h"
 #include <algorithm>
 #include <array>

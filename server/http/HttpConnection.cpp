@@ -1,0 +1,198 @@
+#include "http/HttpConnection.h"
+#include "http/RequestLog.h"
+#include "http/RequestRouter.h"
+#include "protocol/ClientAddress.h"
+#include "protocol/SyncService.h"
+#include <boost/asio/post.hpp>
+#include <boost/beast/http/write.hpp>
+#include <string_view>
+#include <vector>
+
+namespace http = boost::beast::http;
+
+HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& peer,
+                               std::unique_ptr<ConnectionLimiter::Ticket> ticket,
+                               const HttpSettings& settings, SyncService& service,
+                               boost::asio::thread_pool& workers, RequestLog& log)
+    : socket_(std::move(socket)), peer_(peer), ticket_(std::move(ticket)), settings_(settings),
+      service_(service), workers_(workers), log_(log), deadline_(socket_.get_executor()), reader_(settings_) {
+}
+
+void HttpConnection::start() {
+    deadline_.expires_after(settings_.requestTimeout);
+    deadline_.async_wait([self = shared_from_this()](boost::system::error_code error) {
+        if (!error && !self->closed_) {
+            self->logRequest(408, "closed at its deadline");
+            self->closeNow();
+        }
+    });
+    readSome();
+}
+
+void HttpConnection::readSome() {
+    socket_.async_read_some(reader_.space(),
+                            [self = shared_from_this()](boost::beast::error_code error, std::size_t bytes) {
+                                self->onReadSome(error, bytes);
+                            });
+}
+
+void HttpConnection::onReadSome(boost::beast::error_code error, std::size_t bytes) {
+    if (closed_) {
+        return;
+    }
+    if (error == boost::asio::error::eof) {
+        onProgress(reader_.ended());
+    } else if (error) {
+        closeNow();
+    } else {
+        onProgress(reader_.received(bytes));
+    }
+}
+
+void HttpConnection::onProgress(RequestReader::Progress progress) {
+    switch (progress) {
+    case RequestReader::Progress::needMore:
+        readSome();
+        break;
+    case RequestReader::Progress::complete:
+        onRequest();
+        break;
+    case RequestReader::Progress::tooLarge:
+        answer(http::status::payload_too_large, {}, "rejected by the HTTP layer");
+        break;
+    case RequestReader::Progress::malformed:
+        answer(http::status::bad_request, {}, "rejected by the HTTP layer");
+        break;
+    case RequestReader::Progress::closed:
+        closeNow();
+        break;
+    }
+}
+
+void HttpConnection::onRequest() {
+    if (ticket_->place() != ConnectionLimiter::Place::served) {
+        answerBusy();
+        return;
+    }
+    RequestRouter::Decision decision = RequestRouter::route(reader_.request(), settings_);
+    switch (decision.route) {
+    case RequestRouter::Route::preflight:
+        answerPreflight();
+        break;
+    case RequestRouter::Route::notServed:
+        answer(http::status::not_found, {}, "not served");
+        break;
+    case RequestRouter::Route::refused:
+        answer(http::status::ok, std::move(decision.refusal.answer), decision.refusal.summary);
+        break;
+    case RequestRouter::Route::exchange:
+        // The request is read completely and no longer changes: the worker may read it.
+        boost::asio::post(workers_, [self = shared_from_this(), text = std::move(decision.text)] {
+            SyncService::Outcome outcome = self->service_.handle(text, self->clientAddress());
+            boost::asio::post(self->socket_.get_executor(), [self, outcome = std::move(outcome)]() mutable {
+                if (!self->closed_) {
+                    self->answer(http::status::ok, std::move(outcome.answer), outcome.summary);
+                }
+            });
+        });
+        break;
+    }
+}
+
+void HttpConnection::answerBusy() {
+    response_.set(http::field::retry_after, std::to_string(settings_.retryAfter.count()));
+    answer(http::status::service_unavailable, {},
+           ticket_->place() == ConnectionLimiter::Place::overAddressCap ? "refused: over the per-address cap"
+                                                                        : "refused: over the total cap");
+}
+
+std::string HttpConnection::clientAddress() const {
+    if (!reader_.headerDone()) {
+        return peer_.to_string();
+    }
+    std::vector<std::string_view> forwarded;
+    const auto [first, last] = reader_.request().equal_range("X-Forwarded-For");
+    for (auto field = first; field != last; ++field) {
+        forwarded.push_back(field->value());
+    }
+    return ClientAddress::forwarded(peer_, forwarded, settings_.trustedProxies).to_string();
+}
+
+std::string HttpConnection::allowedOrigin() const {
+    return reader_.headerDone() ? RequestRouter::allowedOrigin(reader_.request(), settings_) : std::string();
+}
+
+void HttpConnection::answerPreflight() {
+    // The page posts a form with the game's own headers; the browser asks which it may send.
+    response_.set(http::field::access_control_allow_methods, "POST");
+    response_.set(http::field::access_control_allow_headers, "Content-Type, Pragma, Accept, Accept-Language");
+    response_.set(http::field::access_control_max_age, "600");
+    answer(http::status::no_content, {}, "preflight");
+}
+
+void HttpConnection::logRequest(int status, const std::string& summary) {
+    std::string method = "-";
+    std::string path = "-";
+    if (reader_.headerDone()) {
+        method = std::string(reader_.request().method_string());
+        path = RequestLog::decodedPath(reader_.request().target());
+    }
+    log_.request(clientAddress(), method, path, status, summary);
+}
+
+void HttpConnection::answer(http::status status, std::string body, const std::string& summary) {
+    // The client may open its next connection as soon as this answer reaches it.
+    ticket_->answered();
+    logRequest(static_cast<int>(status), summary);
+    response_.version(11);
+    response_.result(status);
+    response_.set(http::field::content_type, status == http::status::ok ? "text/xml" : "text/plain");
+    response_.set(http::field::connection, "close");
+    if (const std::string origin = allowedOrigin(); !origin.empty()) {
+        response_.set(http::field::access_control_allow_origin, origin);
+        response_.set(http::field::vary, "Origin");
+    }
+    response_.body() = std::move(body);
+    response_.prepare_payload();
+    // The answer has a deadline of its own: a client that does not take it is closed.
+    deadline_.expires_after(settings_.requestTimeout);
+    deadline_.async_wait([self = shared_from_this()](boost::system::error_code error) {
+        if (!error) {
+            self->closeNow();
+        }
+    });
+    http::async_write(socket_, response_, [self = shared_from_this()](boost::beast::error_code, std::size_t) {
+        self->onWritten();
+    });
+}
+
+void HttpConnection::onWritten() {
+    boost::system::error_code ignored;
+    socket_.shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    drain();
+}
+
+void HttpConnection::drain() {
+    // Closing with unread bytes would reset the connection and could lose the answer on its way:
+    // whatever the client still sends is read and dropped until it closes (or the deadline).
+    socket_.async_read_some(boost::asio::buffer(drained_),
+                            [self = shared_from_this()](boost::beast::error_code error, std::size_t) {
+                                if (error) {
+                                    self->closeNow();
+                                } else {
+                                    self->drain();
+                                }
+                            });
+}
+
+void HttpConnection::closeNow() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    deadline_.cancel();
+    boost::system::error_code ignored;
+    socket_.close(ignored);
+    // The connection counts for as long as its socket is open, no longer.
+    ticket_.reset();
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "hiscores/HiScoreProtocol.h"
+#include "protocol/NewClientLimiter.h"
+#include "protocol/TopListCache.h"
+#include "store/HiScoreStore.h"
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class SyncRequest;
+
+// What the server does with one synchronisation request: checks it as the game would check its
+// own tables, registers the client and its entries, and answers in the game's XML dialect.
+// A refused request changes nothing and gets an "Error" answer. Safe to call from several threads
+// at once: checking the request and writing the answer need no lock, and the store takes its own.
+class SyncService {
+public:
+    static constexpr auto productId = static_cast<std::int32_t>(hiscoreprotocol::productId);
+    static constexpr auto numModes = static_cast<std::int32_t>(hiscoreprotocol::numModes);
+    static constexpr auto maxLength = static_cast<std::int32_t>(hiscoreprotocol::maxLength);
+
+    struct Outcome {
+        std::string answer;
+        // One line for the log: what was done, without personal data.
+        std::string summary;
+    };
+
+    // newClientsPerHour: new identities one address may get in an hour; 0 for no limit.
+    SyncService(HiScoreStore& store, std::size_t newClientsPerHour);
+    // The request text from the client at that address (the address only counts new identities).
+    Outcome handle(const std::string& requestText, const std::string& clientAddress);
+    static Outcome refusal(const std::string& message);
+    // Requests answered without an "Error" since the start.
+    std::uint64_t exchanges() const { return exchanges_; }
+
+private:
+    Outcome registerAndAnswer(const SyncRequest& request, const std::string& clientAddress);
+
+    HiScoreStore& store_;
+    TopListCache top_;
+    NewClientLimiter newClients_;
+    std::atomic<std::uint64_t> exchanges_{0};
+};
