@@ -17,8 +17,8 @@
 #include "ServerOptions.h"
 #include "hiscores/HiScoreRecord.h"
 #include "http/HttpSettings.h"
+#include "http/RequestHandler.h"
 #include "http/RequestReader.h"
-#include "http/RequestRouter.h"
 #include "io/XmlReader.h"
 #include "protocol/SyncService.h"
 #include "store/HiScoreStore.h"
@@ -361,11 +361,11 @@ std::optional<Request> readRequest(std::string_view& bytes, const HttpSettings& 
 // request that is not an exchange (a preflight, another path or method), which it never sees.
 std::optional<SyncService::Outcome> serve(const Request& request, const HttpSettings& settings,
                                           SyncService& service) {
-    RequestRouter::Decision decision = RequestRouter::route(request, settings);
-    if (decision.route == RequestRouter::Route::exchange) {
+    RequestHandler::Decision decision = RequestHandler::route(request, settings);
+    if (decision.route == RequestHandler::Route::exchange) {
         return service.handle(decision.text, clientAddress);
     }
-    if (decision.route == RequestRouter::Route::refused) {
+    if (decision.route == RequestHandler::Route::refused) {
         return std::move(decision.refusal);
     }
     return std::nullopt;

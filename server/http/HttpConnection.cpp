@@ -1,6 +1,6 @@
 #include "http/HttpConnection.h"
+#include "http/RequestHandler.h"
 #include "http/RequestLog.h"
-#include "http/RequestRouter.h"
 #include "protocol/ClientAddress.h"
 #include "protocol/SyncService.h"
 #include <boost/asio/post.hpp>
@@ -74,18 +74,18 @@ void HttpConnection::onRequest() {
         answerBusy();
         return;
     }
-    RequestRouter::Decision decision = RequestRouter::route(reader_.request(), settings_);
+    RequestHandler::Decision decision = RequestHandler::route(reader_.request(), settings_);
     switch (decision.route) {
-    case RequestRouter::Route::preflight:
+    case RequestHandler::Route::preflight:
         answerPreflight();
         break;
-    case RequestRouter::Route::notServed:
+    case RequestHandler::Route::notServed:
         answer(http::status::not_found, {}, "not served");
         break;
-    case RequestRouter::Route::refused:
+    case RequestHandler::Route::refused:
         answer(http::status::ok, std::move(decision.refusal.answer), decision.refusal.summary);
         break;
-    case RequestRouter::Route::exchange:
+    case RequestHandler::Route::exchange:
         // The request is read completely and no longer changes: the worker may read it.
         boost::asio::post(workers_, [self = shared_from_this(), text = std::move(decision.text)] {
             SyncService::Outcome outcome = self->service_.handle(text, self->clientAddress());
@@ -119,7 +119,7 @@ std::string HttpConnection::clientAddress() const {
 }
 
 std::string HttpConnection::allowedOrigin() const {
-    return reader_.headerDone() ? RequestRouter::allowedOrigin(reader_.request(), settings_) : std::string();
+    return reader_.headerDone() ? RequestHandler::allowedOrigin(reader_.request(), settings_) : std::string();
 }
 
 void HttpConnection::answerPreflight() {

@@ -1,11 +1,11 @@
-#include "http/RequestRouter.h"
+#include "http/RequestHandler.h"
 #include "hiscores/HiScoreProtocol.h"
 #include "http/RequestLog.h"
 #include "protocol/MultipartForm.h"
 
 namespace http = boost::beast::http;
 
-RequestRouter::Decision RequestRouter::route(const Request& request, const HttpSettings& settings) {
+RequestHandler::Decision RequestHandler::route(const Request& request, const HttpSettings& settings) {
     const bool syncPath = RequestLog::decodedPath(request.target()) == hiscoreprotocol::requestPath;
     if (request.method() == http::verb::options && syncPath) {
         return {allowedOrigin(request, settings).empty() ? Route::notServed : Route::preflight, {}, {}};
@@ -21,7 +21,7 @@ RequestRouter::Decision RequestRouter::route(const Request& request, const HttpS
     return {Route::exchange, std::move(*text), {}};
 }
 
-std::string RequestRouter::allowedOrigin(const Request& request, const HttpSettings& settings) {
+std::string RequestHandler::allowedOrigin(const Request& request, const HttpSettings& settings) {
     if (settings.allowedOrigin.empty()) {
         return {};
     }

@@ -8,7 +8,7 @@
 // preflight of a cross-origin exchange, an exchange (the request document in its form's "text"
 // field, for SyncService), an exchange without a document (refused at once), or anything else,
 // which is not served.
-class RequestRouter {
+class RequestHandler {
 public:
     using Request = RequestReader::Request;
 
