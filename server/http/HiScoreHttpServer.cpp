@@ -8,7 +8,7 @@
 #include <vector>
 
 HiScoreHttpServer::HiScoreHttpServer(SyncService& service, HttpSettings settings, RequestLog& log)
-    : service_(service), settings_(std::move(settings)), log_(log),
+    : settings_(std::move(settings)), handler_(service, settings_), log_(log),
       limiter_(settings_.maxConnections, settings_.maxConnectionsPerAddress), acceptor_(io_), retry_(io_),
       workers_(settings_.workers) {}
 
@@ -69,7 +69,7 @@ void HiScoreHttpServer::admit(boost::asio::ip::tcp::socket socket) {
     const auto& proxies = settings_.trustedProxies;
     const bool exempt = std::find(proxies.begin(), proxies.end(), address) != proxies.end();
     if (auto ticket = limiter_.admit(address, exempt)) {
-        std::make_shared<HttpConnection>(std::move(socket), address, std::move(ticket), settings_, service_,
+        std::make_shared<HttpConnection>(std::move(socket), address, std::move(ticket), settings_, handler_,
                                          workers_, log_)
             ->start();
     } else {

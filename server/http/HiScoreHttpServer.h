@@ -1,6 +1,7 @@
 #pragma once
 #include "http/ConnectionLimiter.h"
 #include "http/HttpSettings.h"
+#include "http/RequestHandler.h"
 #include "http/RequestLog.h"
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -12,10 +13,10 @@
 class SyncService;
 
 // The HTTP side of the hiscore server: POST "/hiscore/hs_sync.php" with the multipart field
-// "text". Accepts and reads asynchronously on a few threads, so slow clients hold no thread; each
-// connection has a whole-request deadline and limits on the request's size, and connections are
-// capped in total and per address (ConnectionLimiter: a connection over a cap is read, answered 503
-// and closed without a reset).
+// "text", answered by the RequestHandler. Accepts and reads asynchronously on a few threads, so
+// slow clients hold no thread; each connection has a whole-request deadline and limits on the
+// request's size, and connections are capped in total and per address (ConnectionLimiter: a
+// connection over a cap is read, answered 503 and closed without a reset).
 class HiScoreHttpServer {
 public:
     HiScoreHttpServer(SyncService& service, HttpSettings settings, RequestLog& log);
@@ -35,8 +36,8 @@ private:
     void admit(boost::asio::ip::tcp::socket socket);
     void refuse(boost::asio::ip::tcp::socket& socket, const boost::asio::ip::address& address);
 
-    SyncService& service_;
     HttpSettings settings_;
+    RequestHandler handler_;
     RequestLog& log_;
     ConnectionLimiter limiter_;
     boost::asio::io_context io_;

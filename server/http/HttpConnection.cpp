@@ -1,8 +1,6 @@
 #include "http/HttpConnection.h"
-#include "http/RequestHandler.h"
 #include "http/RequestLog.h"
 #include "protocol/ClientAddress.h"
-#include "protocol/SyncService.h"
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/write.hpp>
 #include <string_view>
@@ -12,10 +10,10 @@ namespace http = boost::beast::http;
 
 HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& peer,
                                std::unique_ptr<ConnectionLimiter::Ticket> ticket,
-                               const HttpSettings& settings, SyncService& service,
+                               const HttpSettings& settings, RequestHandler& handler,
                                boost::asio::thread_pool& workers, RequestLog& log)
     : socket_(std::move(socket)), peer_(peer), ticket_(std::move(ticket)), settings_(settings),
-      service_(service), workers_(workers), log_(log), deadline_(socket_.get_executor()), reader_(settings_) {
+      handler_(handler), workers_(workers), log_(log), deadline_(socket_.get_executor()), reader_(settings_) {
 }
 
 void HttpConnection::start() {
@@ -58,10 +56,10 @@ void HttpConnection::onProgress(RequestReader::Progress progress) {
         onRequest();
         break;
     case RequestReader::Progress::tooLarge:
-        answer(http::status::payload_too_large, {}, "rejected by the HTTP layer");
+        refuse(http::status::payload_too_large, "rejected by the HTTP layer");
         break;
     case RequestReader::Progress::malformed:
-        answer(http::status::bad_request, {}, "rejected by the HTTP layer");
+        refuse(http::status::bad_request, "rejected by the HTTP layer");
         break;
     case RequestReader::Progress::closed:
         closeNow();
@@ -74,36 +72,31 @@ void HttpConnection::onRequest() {
         answerBusy();
         return;
     }
-    RequestHandler::Decision decision = RequestHandler::route(reader_.request(), settings_);
-    switch (decision.route) {
-    case RequestHandler::Route::preflight:
-        answerPreflight();
-        break;
-    case RequestHandler::Route::notServed:
-        answer(http::status::not_found, {}, "not served");
-        break;
-    case RequestHandler::Route::refused:
-        answer(http::status::ok, std::move(decision.refusal.answer), decision.refusal.summary);
-        break;
-    case RequestHandler::Route::exchange:
-        // The request is read completely and no longer changes: the worker may read it.
-        boost::asio::post(workers_, [self = shared_from_this(), text = std::move(decision.text)] {
-            SyncService::Outcome outcome = self->service_.handle(text, self->clientAddress());
-            boost::asio::post(self->socket_.get_executor(), [self, outcome = std::move(outcome)]() mutable {
-                if (!self->closed_) {
-                    self->answer(http::status::ok, std::move(outcome.answer), outcome.summary);
-                }
-            });
-        });
-        break;
+    if (!RequestHandler::isExchange(reader_.request())) {
+        write(handler_.handle(reader_.request(), clientAddress()));
+        return;
     }
+    // The request is read completely and no longer changes: the worker may read it.
+    boost::asio::post(workers_, [self = shared_from_this()] {
+        RequestHandler::Answer answer = self->handler_.handle(self->reader_.request(), self->clientAddress());
+        boost::asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
+            if (!self->closed_) {
+                self->write(std::move(answer));
+            }
+        });
+    });
+}
+
+void HttpConnection::refuse(http::status status, std::string summary, const RequestHandler::Fields& fields) {
+    write(handler_.answer(status, {}, std::move(summary), reader_.headerDone() ? &reader_.request() : nullptr,
+                          fields));
 }
 
 void HttpConnection::answerBusy() {
-    response_.set(http::field::retry_after, std::to_string(settings_.retryAfter.count()));
-    answer(http::status::service_unavailable, {},
+    refuse(http::status::service_unavailable,
            ticket_->place() == ConnectionLimiter::Place::overAddressCap ? "refused: over the per-address cap"
-                                                                        : "refused: over the total cap");
+                                                                        : "refused: over the total cap",
+           {{http::field::retry_after, std::to_string(settings_.retryAfter.count())}});
 }
 
 std::string HttpConnection::clientAddress() const {
@@ -118,18 +111,6 @@ std::string HttpConnection::clientAddress() const {
     return ClientAddress::forwarded(peer_, forwarded, settings_.trustedProxies).to_string();
 }
 
-std::string HttpConnection::allowedOrigin() const {
-    return reader_.headerDone() ? RequestHandler::allowedOrigin(reader_.request(), settings_) : std::string();
-}
-
-void HttpConnection::answerPreflight() {
-    // The page posts a form with the game's own headers; the browser asks which it may send.
-    response_.set(http::field::access_control_allow_methods, "POST");
-    response_.set(http::field::access_control_allow_headers, "Content-Type, Pragma, Accept, Accept-Language");
-    response_.set(http::field::access_control_max_age, "600");
-    answer(http::status::no_content, {}, "preflight");
-}
-
 void HttpConnection::logRequest(int status, const std::string& summary) {
     std::string method = "-";
     std::string path = "-";
@@ -140,20 +121,11 @@ void HttpConnection::logRequest(int status, const std::string& summary) {
     log_.request(clientAddress(), method, path, status, summary);
 }
 
-void HttpConnection::answer(http::status status, std::string body, const std::string& summary) {
+void HttpConnection::write(RequestHandler::Answer answer) {
     // The client may open its next connection as soon as this answer reaches it.
     ticket_->answered();
-    logRequest(static_cast<int>(status), summary);
-    response_.version(11);
-    response_.result(status);
-    response_.set(http::field::content_type, status == http::status::ok ? "text/xml" : "text/plain");
-    response_.set(http::field::connection, "close");
-    if (const std::string origin = allowedOrigin(); !origin.empty()) {
-        response_.set(http::field::access_control_allow_origin, origin);
-        response_.set(http::field::vary, "Origin");
-    }
-    response_.body() = std::move(body);
-    response_.prepare_payload();
+    logRequest(answer.response.result_int(), answer.summary);
+    response_ = std::move(answer.response);
     // The answer has a deadline of its own: a client that does not take it is closed.
     deadline_.expires_after(settings_.requestTimeout);
     deadline_.async_wait([self = shared_from_this()](boost::system::error_code error) {

@@ -1,28 +1,27 @@
 #pragma once
 #include "http/ConnectionLimiter.h"
 #include "http/HttpSettings.h"
+#include "http/RequestHandler.h"
 #include "http/RequestReader.h"
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
-#include <boost/beast/http/message.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <memory>
 #include <string>
 
 class RequestLog;
-class SyncService;
 
-// One client connection: one request read within the deadline and the limits, one answer, then
-// closed. Its handlers run on the connection's own strand, so the deadline and the transfer never
-// race. A connection the limiter refused is read the same way and answered 503.
+// One client connection: one request read within the deadline and the limits, answered by the
+// handler, the answer written, then closed. Its handlers run on the connection's own strand, so
+// the deadline and the transfer never race. A connection the limiter refused is read the same way
+// and answered 503.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    // The request is handled on the workers, so that no thread that moves bytes waits for the store.
+    // An exchange is handled on the workers, so that no thread that moves bytes waits for the store.
     HttpConnection(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& peer,
                    std::unique_ptr<ConnectionLimiter::Ticket> ticket, const HttpSettings& settings,
-                   SyncService& service, boost::asio::thread_pool& workers, RequestLog& log);
+                   RequestHandler& handler, boost::asio::thread_pool& workers, RequestLog& log);
 
     void start();
 
@@ -31,12 +30,11 @@ private:
     void onReadSome(boost::beast::error_code error, std::size_t bytes);
     void onProgress(RequestReader::Progress progress);
     void onRequest();
-    void answer(boost::beast::http::status status, std::string body, const std::string& summary);
+    // The connection's own answers, without a body: the request refused before it is handled.
+    void refuse(boost::beast::http::status status, std::string summary,
+                const RequestHandler::Fields& fields = {});
     void answerBusy();
-    // The request's Origin when the settings allow it; empty otherwise.
-    std::string allowedOrigin() const;
-    // A browser's preflight of a cross-origin exchange from an allowed origin.
-    void answerPreflight();
+    void write(RequestHandler::Answer answer);
     void onWritten();
     void drain();
     void closeNow();
@@ -47,12 +45,12 @@ private:
     boost::asio::ip::address peer_;
     std::unique_ptr<ConnectionLimiter::Ticket> ticket_;
     const HttpSettings& settings_;
-    SyncService& service_;
+    RequestHandler& handler_;
     boost::asio::thread_pool& workers_;
     RequestLog& log_;
     boost::asio::steady_timer deadline_;
     RequestReader reader_;
-    boost::beast::http::response<boost::beast::http::string_body> response_;
+    RequestHandler::Response response_;
     std::array<char, 512> drained_{};
     bool closed_ = false;
 };

@@ -2,6 +2,7 @@
 #include "io/MemoryStream.h"
 #include "io/XmlWriter.h"
 #include "protocol/ClientIdentity.h"
+#include "protocol/MultipartForm.h"
 #include "protocol/SyncRequest.h"
 #include <cstdint>
 #include <stdexcept>
@@ -74,6 +75,15 @@ SyncService::Outcome SyncService::refusal(const std::string& message) {
 
 SyncService::SyncService(HiScoreStore& store, std::size_t newClientsPerHour)
     : store_(store), top_(store, numModes, maxLength, othersView), newClients_(newClientsPerHour) {}
+
+SyncService::Outcome SyncService::handleForm(std::string_view contentType, std::string_view body,
+                                             const std::string& clientAddress) {
+    const auto text = MultipartForm(contentType, body).field("text");
+    if (!text) {
+        return refusal("NO DATA");
+    }
+    return handle(*text, clientAddress);
+}
 
 SyncService::Outcome SyncService::handle(const std::string& requestText, const std::string& clientAddress) {
     SyncRequest request;

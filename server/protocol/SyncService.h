@@ -7,13 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class SyncRequest;
 
-// What the server does with one synchronisation request: checks it as the game would check its
-// own tables, registers the client and its entries, and answers in the game's XML dialect.
-// A refused request changes nothing and gets an "Error" answer. Safe to call from several threads
-// at once: checking the request and writing the answer need no lock, and the store takes its own.
+// The protocol: what the server does with one synchronisation request. Checks it as the game
+// would check its own tables, registers the client and its entries, and answers in the game's XML
+// dialect. A refused request changes nothing and gets an "Error" answer. It knows nothing of
+// HTTP but the form the game posts; the HTTP side (RequestHandler) hands it each post to the
+// exchange's path. Safe to call from several threads at once: checking the request and writing
+// the answer need no lock, and the store takes its own.
 class SyncService {
 public:
     static constexpr auto productId = static_cast<std::int32_t>(hiscoreprotocol::productId);
@@ -28,13 +31,16 @@ public:
 
     // newClientsPerHour: new identities one address may get in an hour; 0 for no limit.
     SyncService(HiScoreStore& store, std::size_t newClientsPerHour);
-    // The request text from the client at that address (the address only counts new identities).
+    // A post's form as the client sent it (its Content-Type and body): the request document is
+    // its field "text", and a form without one is refused ("NO DATA").
+    Outcome handleForm(std::string_view contentType, std::string_view body, const std::string& clientAddress);
+    // The request document from the client at that address (the address only counts new identities).
     Outcome handle(const std::string& requestText, const std::string& clientAddress);
-    static Outcome refusal(const std::string& message);
     // Requests answered without an "Error" since the start.
     std::uint64_t exchanges() const { return exchanges_; }
 
 private:
+    static Outcome refusal(const std::string& message);
     Outcome registerAndAnswer(const SyncRequest& request, const std::string& clientAddress);
 
     HiScoreStore& store_;
