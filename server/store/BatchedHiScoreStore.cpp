@@ -34,14 +34,14 @@ HiScoreStore::Exchange BatchedHiScoreStore::exchange(const std::string& client, 
         rows = SqlExchange::findKept(*reader, client, newClient, records);
     }
     if (SqlExchange::needsWrite(newClient, records, rows)) {
-        auto job = std::make_unique<Job>(Job{&client, newClient, &records, maxLength, &rows, {}});
-        std::future<void> written = job->done.get_future();
+        auto job = std::make_unique<Job>(Job{client, newClient, records, maxLength, std::move(rows), {}});
+        std::future<SqlExchange::Rows> written = job->done.get_future();
         {
             std::lock_guard guard(lock_);
             queue_.push_back(std::move(job));
         }
         queued_.notify_one();
-        written.get();
+        rows = written.get();
     }
     const auto reader = readers_.acquire();
     return SqlExchange::answer(*reader, records, rows);
@@ -86,8 +86,9 @@ void BatchedHiScoreStore::runBatch(std::vector<std::unique_ptr<Job>>& jobs) {
             writer_->execute("SAVEPOINT exchange");
             try {
                 RankCountChanges counts;
-                SqlExchange::write(*writer_, *jobs[i]->client, jobs[i]->newClient, *jobs[i]->records,
-                                   jobs[i]->maxLength, *jobs[i]->rows, counts);
+                Job& job = *jobs[i];
+                SqlExchange::write(*writer_, job.client, job.newClient, job.records, job.maxLength, job.rows,
+                                   counts);
                 writer_->execute("RELEASE exchange");
                 batchCounts.merge(counts);
             } catch (...) {
@@ -107,7 +108,7 @@ void BatchedHiScoreStore::runBatch(std::vector<std::unique_ptr<Job>>& jobs) {
         if (failures[i]) {
             jobs[i]->done.set_exception(failures[i]);
         } else {
-            jobs[i]->done.set_value();
+            jobs[i]->done.set_value(std::move(jobs[i]->rows));
         }
     }
 }

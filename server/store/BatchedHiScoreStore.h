@@ -27,13 +27,18 @@ public:
     std::int64_t topGeneration() override;
 
 private:
+    // The writes of one exchange, handed to the writer's thread. It owns what it writes (copies of
+    // the client and its few records; the rows moved in, and handed back through done), so nothing
+    // the writer touches lives in the caller's frame: the caller waits for done, but the job would
+    // stay sound if it ever stopped waiting.
     struct Job {
-        const std::string* client;
+        std::string client;
         bool newClient;
-        const std::vector<HiScoreRecord>* records;
+        std::vector<HiScoreRecord> records;
         std::int32_t maxLength;
-        SqlExchange::Rows* rows;
-        std::promise<void> done;
+        SqlExchange::Rows rows;
+        // The rows after the write, or why it failed.
+        std::promise<SqlExchange::Rows> done;
     };
 
     void work();
