@@ -22,7 +22,9 @@ TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDB
 .PHONY: deps build run test smoke check-format bench bench-server fuzz server run-server clean \
   install uninstall deb check-deb screenshots web test-web windows test-windows
 
-# Each target installs the packages of its purpose (scripts/install-deps lists them).
+# Each target installs the packages of its purpose (scripts/install-deps lists them) first;
+# NO_DEPS=1 skips that, for a system whose packages come some other way (install-deps reads it,
+# so the scripts that run it skip it too).
 deps:
 	@scripts/install-deps game
 

@@ -1,7 +1,7 @@
 // The hiscore server's whole request path from raw bytes: the server's own request reader under
-// its limits, fed in pieces as a socket hands them, its routing, the multipart form, the request
-// document and the exchange with an SQLite store, as the server's connection does it without the
-// socket. The input is a series of connections, one request each: the bytes a request leaves are
+// its limits, fed in pieces as a socket hands them, its request handler, the multipart form, the
+// request document and the exchange with an SQLite store, as the server's connection does it
+// without the socket. The input is a series of connections, one request each: the bytes a request leaves are
 // the next connection's, until one is refused or the bytes end mid-request. A run of 32 "@"
 // stands for the identity the last answer handed out, so an input can be a client that comes
 // back. The store is one file for the whole run, emptied before each input, so that a find
@@ -14,14 +14,14 @@
 // their places, the top lists as the store ranks them. A refused request, and one the service
 // never sees, changes nothing.
 #include "FuzzCheck.h"
-#include "HiScoreStore.h"
-#include "HttpSettings.h"
-#include "RequestReader.h"
-#include "RequestRouter.h"
 #include "ServerOptions.h"
-#include "SyncService.h"
 #include "hiscores/HiScoreRecord.h"
+#include "http/HttpSettings.h"
+#include "http/RequestHandler.h"
+#include "http/RequestReader.h"
 #include "io/XmlReader.h"
+#include "protocol/SyncService.h"
+#include "store/HiScoreStore.h"
 #include "support/ScratchFolder.h"
 #include <algorithm>
 #include <array>
@@ -357,20 +357,6 @@ std::optional<Request> readRequest(std::string_view& bytes, const HttpSettings& 
     return inPieces.request();
 }
 
-// What the server hands the service for a whole request, as its connection routes it; none for a
-// request that is not an exchange (a preflight, another path or method), which it never sees.
-std::optional<SyncService::Outcome> serve(const Request& request, const HttpSettings& settings,
-                                          SyncService& service) {
-    RequestRouter::Decision decision = RequestRouter::route(request, settings);
-    if (decision.route == RequestRouter::Route::exchange) {
-        return service.handle(decision.text, clientAddress);
-    }
-    if (decision.route == RequestRouter::Route::refused) {
-        return std::move(decision.refusal);
-    }
-    return std::nullopt;
-}
-
 void replaceMarks(std::string& bytes, const std::string& identity) {
     for (std::size_t at = bytes.find(identityMark); at != std::string::npos;
          at = bytes.find(identityMark, at + identity.size())) {
@@ -385,23 +371,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     made.database.execute("DELETE FROM entries; DELETE FROM clients; DELETE FROM rank_counts");
     // A new service per input: its top lists and identity counts start afresh with the store.
     SyncService service(*made.store, made.options.newClientsPerHour);
+    RequestHandler handler(service, made.options.http);
     std::string input(reinterpret_cast<const char*>(data), size);
     std::string_view rest = input;
     Pieces pieces(input);
     for (std::size_t connection = 0; connection < maxConnections && !rest.empty(); ++connection) {
         const Database::Rows before = storeState();
         const std::optional<Request> request = readRequest(rest, made.options.http, pieces);
-        const std::optional<SyncService::Outcome> outcome =
-            request ? serve(*request, made.options.http, service) : std::nullopt;
+        if (!request) {
+            break;
+        }
+        const RequestHandler::Answer answer = handler.handle(*request, clientAddress);
         checkStore();
-        if (!outcome) {
+        // Only what reaches the service is answered 200 (a preflight gets 204, all else 404).
+        if (answer.response.result() != boost::beast::http::status::ok) {
             fuzzCheck(storeState() == before);
-            if (!request) {
-                break;
-            }
             continue;
         }
-        const std::string identity = checkAnswer(outcome->answer, before);
+        const std::string identity = checkAnswer(answer.response.body(), before);
         if (identity.size() == identityMark.size()) {
             // The rest of the input comes from the client that was given (or kept) the identity.
             std::string later(rest);

@@ -1,5 +1,5 @@
 #include "ServerOptions.h"
-#include "ClientAddress.h"
+#include "protocol/ClientAddress.h"
 #include <charconv>
 #include <cstdlib>
 #include <fstream>

@@ -1,5 +1,5 @@
 #pragma once
-#include "HttpSettings.h"
+#include "http/HttpSettings.h"
 #include <cstddef>
 #include <string>
 #include <vector>

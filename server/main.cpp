@@ -1,10 +1,10 @@
 // gridbloom-hiscored: the game's hiscore server. `gridbloom-hiscored --help` lists the options.
 // The first line on standard output names the address served; SIGINT and SIGTERM stop it.
-#include "HiScoreHttpServer.h"
-#include "HiScoreStore.h"
-#include "RequestLog.h"
 #include "ServerOptions.h"
-#include "SyncService.h"
+#include "http/HiScoreHttpServer.h"
+#include "http/RequestLog.h"
+#include "protocol/SyncService.h"
+#include "store/HiScoreStore.h"
 #include <algorithm>
 #include <boost/system/system_error.hpp>
 #include <csignal>

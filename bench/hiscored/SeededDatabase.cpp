@@ -1,5 +1,5 @@
 #include "SeededDatabase.h"
-#include "HiScoreStore.h"
+#include "store/HiScoreStore.h"
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

@@ -3,14 +3,14 @@
 // with an extension and a trailer), each answer the service gives, and the hiscore files the
 // game saves from them. A returning player's identity is written as the 32 "@" that the server
 // target replaces with the identity its last answer handed out.
-#include "HiScoreStore.h"
-#include "MultipartForm.h"
 #include "Seed.h"
-#include "SyncService.h"
 #include "hiscores/HiScoreSync.h"
 #include "io/FileSystem.h"
 #include "platform/headless/FakeClock.h"
 #include "platform/headless/FakeHttpClient.h"
+#include "protocol/MultipartForm.h"
+#include "protocol/SyncService.h"
+#include "store/HiScoreStore.h"
 #include "support/ScratchFolder.h"
 #include <cstdio>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "HiScoreStore.h"
 #include "LoopbackFixture.h"
+#include "store/HiScoreStore.h"
 #include <algorithm>
 #include <array>
 #include <iostream>

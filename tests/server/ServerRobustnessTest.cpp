@@ -1,6 +1,6 @@
-#include "HiScoreStore.h"
 #include "LoopbackFixture.h"
 #include "SlowClient.h"
+#include "store/HiScoreStore.h"
 #include <algorithm>
 #include <atomic>
 #include <iostream>
