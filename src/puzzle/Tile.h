@@ -1,6 +1,6 @@
 #pragma once
-#include "game/TileKind.h"
-#include "game/TileState.h"
+#include "puzzle/TileKind.h"
+#include "puzzle/TileState.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,8 +18,6 @@ public:
     static constexpr std::int32_t up = 1;
     static constexpr std::int32_t right = 2;
     static constexpr std::int32_t down = 3;
-    // The edge of the square a tile covers on the screen.
-    static constexpr std::int32_t pixels = 32;
 
     // Multiplies the speed of every turn; process-wide, 1.0 at start, never reset by the game.
     static float rotationSpeed;

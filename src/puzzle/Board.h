@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Mode.h"
-#include "game/LevelScore.h"
-#include "game/Tile.h"
+#include "puzzle/LevelScore.h"
+#include "puzzle/Tile.h"
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -14,8 +14,8 @@ class SavedLevel;
 
 // The 15 x 15 grid of tiles and the level played on it: the generator that grows a random tree
 // of tiles from a source and scrambles it, the flood that finds the tiles connected to the
-// source, the level's clock and its bonuses. Tile (column c, row r) covers the pixels from
-// (32c, 32r); row 0 is the top row. Drawing is left to the owner.
+// source, the level's clock and its bonuses. Row 0 is the top row, column 0 the left column.
+// Showing it is left to the owner.
 class Board {
 public:
     static constexpr std::int32_t size = 15;

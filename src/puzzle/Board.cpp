@@ -1,7 +1,7 @@
-#include "game/Board.h"
+#include "puzzle/Board.h"
 #include "base/Random.h"
-#include "game/BoardOwner.h"
-#include "game/SavedLevel.h"
+#include "puzzle/BoardOwner.h"
+#include "puzzle/SavedLevel.h"
 
 namespace {
 
