@@ -104,11 +104,10 @@ private:
     Cell normalised(Cell cell) const;
     bool isUsed(Cell cell) const { return used_[index(cell.column, cell.row)]; }
     void markUsed(Cell cell) { used_[index(cell.column, cell.row)] = true; }
-
-    // The cell index of each cell's neighbour across each side (wrapped in expert mode), or
-    // outside when it lies off the grid.
-    static constexpr std::uint8_t outside = 255;
-    std::array<std::array<std::uint8_t, 4>, size * size> neighbours_{};
+    // Claims the chosen neighbours of a placed cell, then grows each, in the order of the draw.
+    void branch(Cell cell, const std::array<bool, 4>& sides);
+    // Whether the cell's open side meets an open side of the neighbour across it.
+    bool linked(Cell cell, std::int32_t side) const;
 
     BoardOwner& owner_;
     Random& random_;

@@ -39,8 +39,6 @@ public:
     void setOrientation(std::int32_t orientation);
     void setLive(bool live) { live_ = live; }
     bool isOpen(std::int32_t side) const { return ((openSides_ >> (side & 3)) & 1u) != 0; }
-    // Bit s set when side s is open.
-    std::uint32_t openSides() const { return openSides_; }
 
     void update(float dt);
     // Starts a quarter turn (direction true raises the orientation); ignored by an empty tile,
