@@ -2,11 +2,11 @@
 // while the player waits. Goals: a hard level in under 1 ms, a reflood in under 5 us.
 #include "base/Mode.h"
 #include "base/Random.h"
-#include "game/Board.h"
-#include "game/BoardOwner.h"
 #include "game/TileView.h"
 #include "io/FileSystem.h"
 #include "media/AnimationPlayer.h"
+#include "puzzle/Board.h"
+#include "puzzle/BoardOwner.h"
 #include "support/HeadlessRenderer.h"
 #include "support/ScratchFolder.h"
 #include <algorithm>

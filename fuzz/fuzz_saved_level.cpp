@@ -9,11 +9,11 @@
 // both before the board had it and after some play.
 #include "FuzzCheck.h"
 #include "base/Random.h"
-#include "game/Board.h"
-#include "game/BoardOwner.h"
-#include "game/SavedLevel.h"
 #include "io/FileSystem.h"
 #include "io/XmlReader.h"
+#include "puzzle/Board.h"
+#include "puzzle/BoardOwner.h"
+#include "puzzle/SavedLevel.h"
 #include "support/ScratchFolder.h"
 #include <bit>
 #include <cstddef>

@@ -4,10 +4,10 @@
 #include "Seed.h"
 #include "application/Preferences.h"
 #include "base/Random.h"
-#include "game/Board.h"
-#include "game/BoardOwner.h"
-#include "game/SavedLevel.h"
 #include "io/FileSystem.h"
+#include "puzzle/Board.h"
+#include "puzzle/BoardOwner.h"
+#include "puzzle/SavedLevel.h"
 #include "support/ScratchFolder.h"
 #include <filesystem>
 #include <fstream>

@@ -9,12 +9,12 @@
 #include "game/EnginePause.h"
 #include "game/EnginePlaying.h"
 #include "game/EngineScreen.h"
-#include "game/SavedLevel.h"
-#include "game/Tile.h"
 #include "game/TileView.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
 #include "platform/Clock.h"
+#include "puzzle/SavedLevel.h"
+#include "puzzle/Tile.h"
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -140,7 +140,7 @@ void Engine::drawGrid() {
     Renderer& renderer = Renderer::instance();
     for (std::int32_t row = 0; row < Board::size; ++row) {
         for (std::int32_t column = 0; column < Board::size; ++column) {
-            renderer.shiftOrigin(Tile::pixels * column, Tile::pixels * row);
+            renderer.shiftOrigin(TileView::pixels * column, TileView::pixels * row);
             const bool source = column == board_->sourceColumn() && row == board_->sourceRow();
             tileViews_[static_cast<std::size_t>(row * Board::size + column)]->draw(source);
             renderer.restoreOrigin();

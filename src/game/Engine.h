@@ -2,10 +2,10 @@
 #include "base/Point.h"
 #include "base/Rect.h"
 #include "game/BackGroundAnimation.h"
-#include "game/Board.h"
-#include "game/BoardOwner.h"
 #include "io/Serializable.h"
 #include "media/FontHandle.h"
+#include "puzzle/Board.h"
+#include "puzzle/BoardOwner.h"
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -3,10 +3,10 @@
 #include "application/GameApp.h"
 #include "game/Engine.h"
 #include "game/EngineBlossomHS.h"
-#include "game/LevelScore.h"
 #include "hiscores/HiScoreSync.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
+#include "puzzle/LevelScore.h"
 #include <string>
 
 namespace {

@@ -2,9 +2,9 @@
 #include "base/Point.h"
 #include "base/Rect.h"
 #include "game/EngineScreen.h"
-#include "game/LevelScore.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
+#include "puzzle/LevelScore.h"
 #include <cstdint>
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "game/EngineGiveup.h"
 #include "application/GameApp.h"
 #include "game/Engine.h"
-#include "game/Tile.h"
-#include "game/TileIdle.h"
+#include "puzzle/Tile.h"
+#include "puzzle/TileIdle.h"
 
 EngineGiveup::EngineGiveup(Engine& engine) : EngineScreen(engine, "EngineGiveup") {
     Board& board = engine.board();

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/Board.h"
 #include "game/EngineScreen.h"
+#include "puzzle/Board.h"
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -2,8 +2,9 @@
 #include "2d/Renderer.h"
 #include "application/GameApp.h"
 #include "game/Engine.h"
-#include "game/Tile.h"
+#include "game/TileView.h"
 #include "input/InputDispatcher.h"
+#include "puzzle/Tile.h"
 #include <cstdio>
 
 EnginePlaying::EnginePlaying(Engine& engine) : EngineScreen(engine, "EnginePlaying") {}
@@ -33,7 +34,7 @@ void EnginePlaying::draw() {
     engine().drawGrid();
     if (cursorShown_) {
         Renderer& renderer = Renderer::instance();
-        renderer.shiftOrigin(cursor_.column * Tile::pixels, cursor_.row * Tile::pixels);
+        renderer.shiftOrigin(cursor_.column * TileView::pixels, cursor_.row * TileView::pixels);
         cursorFrame_.draw();
         renderer.restoreOrigin();
     }
@@ -107,11 +108,11 @@ void EnginePlaying::turn(Tile& tile, bool direction) {
 
 std::optional<Board::Cell> EnginePlaying::cellUnderPointer() const {
     // Negative points (a pointer just outside the window) would pick no cell of the grid.
-    if (!pointer_ || pointer_->x < 0 || pointer_->y < 0 || pointer_->x >= Board::size * Tile::pixels ||
-        pointer_->y >= Board::size * Tile::pixels) {
+    if (!pointer_ || pointer_->x < 0 || pointer_->y < 0 || pointer_->x >= Board::size * TileView::pixels ||
+        pointer_->y >= Board::size * TileView::pixels) {
         return std::nullopt;
     }
-    return Board::Cell{pointer_->x / Tile::pixels, pointer_->y / Tile::pixels};
+    return Board::Cell{pointer_->x / TileView::pixels, pointer_->y / TileView::pixels};
 }
 
 std::optional<Board::Cell> EnginePlaying::keyboardCursor() const {

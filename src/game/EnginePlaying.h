@@ -1,7 +1,7 @@
 #pragma once
-#include "game/Board.h"
 #include "game/EngineScreen.h"
 #include "media/AnimationPlayer.h"
+#include "puzzle/Board.h"
 #include <optional>
 
 // The screen on which the level is played: the board and the HUD, tile turns by mouse or by a

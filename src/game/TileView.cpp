@@ -1,5 +1,5 @@
 #include "game/TileView.h"
-#include "game/Tile.h"
+#include "puzzle/Tile.h"
 #include <string_view>
 
 namespace {

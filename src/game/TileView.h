@@ -1,7 +1,7 @@
 #pragma once
-#include "game/TileKind.h"
-#include "game/TileListener.h"
 #include "media/AnimationPlayer.h"
+#include "puzzle/TileKind.h"
+#include "puzzle/TileListener.h"
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,10 @@ class Tile;
 // time the tile's quarter turn lasts.
 class TileView : public TileListener {
 public:
+    // The edge of the square a tile covers on the screen: tile (column c, row r) covers the
+    // pixels from (32c, 32r).
+    static constexpr std::int32_t pixels = 32;
+
     enum Picture : std::int32_t {
         normalLeft,
         normalLeftLive,

@@ -1,9 +1,9 @@
 #include "GameDataFixture.h"
-#include "game/BoardOwner.h"
-#include "game/Tile.h"
 #include "game/TileView.h"
 #include "media/AnimationData.h"
 #include "media/AnimationPlayer.h"
+#include "puzzle/BoardOwner.h"
+#include "puzzle/Tile.h"
 #include <algorithm>
 #include <array>
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "e2e/GameDriver.h"
 #include "game/Engine.h"
 #include "game/GameState.h"
+#include "game/TileView.h"
 #include "hiscores/HiScoreSync.h"
 #include "platform/headless/FakeClock.h"
 #include "screens/MenuState.h"
@@ -98,8 +99,8 @@ protected:
         }
         const int actions = pick(3) == 0 ? 0 : 1 + pick(pick(2) == 0 ? 8 : 120);
         for (int action = 0; action < actions; ++action) {
-            const Point cell{(4 + pick(8)) * Tile::pixels + Tile::pixels / 2,
-                             (4 + pick(8)) * Tile::pixels + Tile::pixels / 2};
+            const Point cell{(4 + pick(8)) * TileView::pixels + TileView::pixels / 2,
+                             (4 + pick(8)) * TileView::pixels + TileView::pixels / 2};
             if (pick(10) == 0) {
                 driver.mouse(MouseEventKind::Move, cell);
                 driver.key(lockKey);

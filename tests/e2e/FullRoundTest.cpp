@@ -4,6 +4,7 @@
 #include "game/EngineBlossomHS.h"
 #include "game/EnginePlaying.h"
 #include "game/GameState.h"
+#include "game/TileView.h"
 #include "hiscores/HiScoreRecord.h"
 #include "hiscores/HiScoreSync.h"
 #include "platform/headless/FakeClock.h"
@@ -30,7 +31,8 @@ std::int32_t leftClicksNeeded(const Tile& tile) {
 }
 
 Point centreOf(std::int32_t column, std::int32_t row) {
-    return Point{column * Tile::pixels + Tile::pixels / 2, row * Tile::pixels + Tile::pixels / 2};
+    return Point{column * TileView::pixels + TileView::pixels / 2,
+                 row * TileView::pixels + TileView::pixels / 2};
 }
 
 class FullRound : public testing::Test {

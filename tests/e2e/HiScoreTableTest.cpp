@@ -1,10 +1,10 @@
 #include "e2e/GameDriver.h"
 #include "e2e/ScreenFile.h"
-#include "game/Board.h"
-#include "game/Tile.h"
+#include "game/TileView.h"
 #include "gui/LockButton.h"
 #include "hiscores/NewResult.h"
 #include "media/FontHandle.h"
+#include "puzzle/Board.h"
 #include "screens/HiScoreState.h"
 #include "screens/MenuState.h"
 #include <functional>
@@ -16,7 +16,7 @@
 namespace {
 
 // The side panel starts where the board's columns end.
-constexpr std::int32_t sidePanelLeft = Board::size * Tile::pixels;
+constexpr std::int32_t sidePanelLeft = Board::size * TileView::pixels;
 constexpr int tableRows = 10;
 constexpr Point restingPointer{560, 456};
 // Long enough for the three-second fade-in.

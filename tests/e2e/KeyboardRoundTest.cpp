@@ -4,6 +4,7 @@
 #include "game/EnginePause.h"
 #include "game/EnginePlaying.h"
 #include "game/GameState.h"
+#include "game/TileView.h"
 #include "screens/MenuState.h"
 #include <gtest/gtest.h>
 
@@ -107,8 +108,8 @@ TEST_F(KeyboardRound, APausedLevelHidesItsBoard) {
     board.reflood();
     driver_.steps(2);
     const std::vector<std::uint32_t> turned = driver_.display().frame();
-    for (std::int32_t y = 0; y < Board::size * Tile::pixels; ++y) {
-        for (std::int32_t x = 0; x < Board::size * Tile::pixels; ++x) {
+    for (std::int32_t y = 0; y < Board::size * TileView::pixels; ++y) {
+        for (std::int32_t x = 0; x < Board::size * TileView::pixels; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x);
             ASSERT_EQ(paused[at], turned[at]) << x << "," << y;
         }

@@ -1,9 +1,9 @@
 #include "e2e/GameDriver.h"
 #include "e2e/ScreenFile.h"
-#include "game/Board.h"
 #include "game/Engine.h"
 #include "game/GameState.h"
-#include "game/Tile.h"
+#include "game/TileView.h"
+#include "puzzle/Board.h"
 #include "screens/MenuState.h"
 #include <array>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::int32_t sidePanelLeft = Board::size * Tile::pixels;
+constexpr std::int32_t sidePanelLeft = Board::size * TileView::pixels;
 
 struct ModeCase {
     Mode mode;

@@ -5,6 +5,7 @@
 #include "game/EngineGiveup.h"
 #include "game/EnginePlaying.h"
 #include "game/GameState.h"
+#include "game/TileView.h"
 #include "media/AnimationPlayer.h"
 #include "screens/MenuState.h"
 #include <array>
@@ -25,7 +26,8 @@ std::int32_t leftClicksNeeded(const Tile& tile) {
 }
 
 Point centreOf(std::int32_t column, std::int32_t row) {
-    return Point{column * Tile::pixels + Tile::pixels / 2, row * Tile::pixels + Tile::pixels / 2};
+    return Point{column * TileView::pixels + TileView::pixels / 2,
+                 row * TileView::pixels + TileView::pixels / 2};
 }
 
 // Out of the board and off every button, so the pointer covers no tile.
@@ -72,9 +74,10 @@ protected:
                 }
                 const std::uint32_t expected =
                     (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue;
-                const std::uint32_t shown = driver_.display().pixel(Tile::pixels * board.sourceColumn() + x,
-                                                                    Tile::pixels * board.sourceRow() + y) &
-                                            0xffffff;
+                const std::uint32_t shown =
+                    driver_.display().pixel(TileView::pixels * board.sourceColumn() + x,
+                                            TileView::pixels * board.sourceRow() + y) &
+                    0xffffff;
                 differing += shown == expected ? 0 : 1;
             }
         }

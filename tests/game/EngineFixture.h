@@ -4,9 +4,10 @@
 #include "game/Engine.h"
 #include "game/EnginePlaying.h"
 #include "game/GameState.h"
-#include "game/Tile.h"
+#include "game/TileView.h"
 #include "hiscores/HiScoreSync.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "puzzle/Tile.h"
 #include "screens/FrontEndScreens.h"
 #include "support/ScratchFolder.h"
 #include <filesystem>
@@ -82,7 +83,8 @@ protected:
         game().mouseReleased(at, button);
     }
     static Point centreOf(std::int32_t column, std::int32_t row) {
-        return Point{column * Tile::pixels + Tile::pixels / 2, row * Tile::pixels + Tile::pixels / 2};
+        return Point{column * TileView::pixels + TileView::pixels / 2,
+                     row * TileView::pixels + TileView::pixels / 2};
     }
 
     // Clicks every tile at rest that is not yet in its solution orientation, frame after frame,

@@ -2,6 +2,7 @@
 #include "game/EngineConfirmation.h"
 #include "game/EngineFixture.h"
 #include "game/EngineHelp.h"
+#include "game/TileView.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(EngineGiveupTest, GivingUpDuringATurnStillSolvesEveryTile) {
     for (std::int64_t seconds = 2000; seconds < 2010; ++seconds) {
         headless_.clock->setSecondsNow(seconds);
         startGame(Mode::Hard);
-        click({source().column() * Tile::pixels + 5, source().row() * Tile::pixels + 5}, "Right");
+        click({source().column() * TileView::pixels + 5, source().row() * TileView::pixels + 5}, "Right");
         reveal(giveUp());
         expectSolvedAndLive();
     }

@@ -67,8 +67,8 @@ protected:
                                                                             : red;
                 const bool source = column == board().sourceColumn() && row == board().sourceRow();
                 const std::uint32_t mark = tile.live() ? green : cyan;
-                const std::int32_t left = Tile::pixels * column;
-                const std::int32_t top = Tile::pixels * row;
+                const std::int32_t left = TileView::pixels * column;
+                const std::int32_t top = TileView::pixels * row;
                 EXPECT_EQ(renderer.backBufferPixel(left + 16, top + 16) & 0xffffff, source ? mark : picture)
                     << screen << ": " << column << "," << row;
                 EXPECT_EQ(renderer.backBufferPixel(left + 1, top + 1) & 0xffffff, picture)
@@ -121,9 +121,10 @@ TEST_F(EngineGridTest, EachTilesViewIsDrawnAtItsCell) {
                                                                          : red;
             EXPECT_EQ(tile.turning(), column == turning.column && row == turning.row);
             for (const auto [x, y] : std::array<std::array<std::int32_t, 2>, 2>{{{0, 0}, {31, 31}}}) {
-                EXPECT_EQ(renderer.backBufferPixel(Tile::pixels * column + x, Tile::pixels * row + y) &
-                              0xffffff,
-                          expected)
+                EXPECT_EQ(
+                    renderer.backBufferPixel(TileView::pixels * column + x, TileView::pixels * row + y) &
+                        0xffffff,
+                    expected)
                     << column << "," << row;
             }
         }

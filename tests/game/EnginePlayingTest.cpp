@@ -4,6 +4,7 @@
 #include "game/EngineGiveup.h"
 #include "game/EngineHelp.h"
 #include "game/EnginePause.h"
+#include "game/TileView.h"
 #include "input/InputDispatcher.h"
 #include <cstring>
 
@@ -80,7 +81,7 @@ TEST_F(EnginePlayingTest, TheLastPixelColumnOfTheBoardIsColumnFourteen) {
     for (std::int32_t row = 0; row < Board::size; ++row) {
         if (board().tile(14, row).kind() != TileKind::none) {
             const std::int32_t start = board().tile(14, row).orientation();
-            click(Point{479, row * Tile::pixels + 5});
+            click(Point{479, row * TileView::pixels + 5});
             update(turnFrame);
             EXPECT_EQ(board().tile(14, row).orientation(), (start + 3) % 4);
             EXPECT_EQ(board().rotationsMade(), 1);

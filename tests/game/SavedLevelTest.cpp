@@ -1,4 +1,4 @@
-#include "game/SavedLevel.h"
+#include "puzzle/SavedLevel.h"
 #include "Fixtures.h"
 #include "game/EngineBlossom.h"
 #include "game/EngineFixture.h"

@@ -1,8 +1,8 @@
 #include "2d/DDRenderer2D.h"
-#include "RecordingOwner.h"
 #include "TileDataFolder.h"
-#include "game/Tile.h"
 #include "game/TileView.h"
+#include "puzzle/RecordingOwner.h"
+#include "puzzle/Tile.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -52,7 +52,7 @@ protected:
     std::uint32_t drawn(bool source = false) {
         Renderer& renderer = Renderer::instance();
         renderer.clear();
-        renderer.shiftOrigin(Tile::pixels * tile->column(), Tile::pixels * tile->row());
+        renderer.shiftOrigin(TileView::pixels * tile->column(), TileView::pixels * tile->row());
         view->draw(source);
         renderer.restoreOrigin();
         auto& buffer = static_cast<DDRenderer2D&>(renderer);

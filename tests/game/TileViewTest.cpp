@@ -1,9 +1,9 @@
 #include "game/TileView.h"
-#include "RecordingOwner.h"
 #include "TileDataFolder.h"
-#include "game/Tile.h"
 #include "media/AnimationData.h"
 #include "media/ResourceRegistry.h"
+#include "puzzle/RecordingOwner.h"
+#include "puzzle/Tile.h"
 #include <gtest/gtest.h>
 #include <memory>
 

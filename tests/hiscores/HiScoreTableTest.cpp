@@ -1,6 +1,6 @@
 #include "hiscores/HiScoreTable.h"
-#include "hiscores/HiScoreChecksum.h"
-#include "hiscores/Md5.h"
+#include "checksum/HiScoreChecksum.h"
+#include "checksum/Md5.h"
 #include <climits>
 #include <gtest/gtest.h>
 #include <string>

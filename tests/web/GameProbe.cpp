@@ -3,7 +3,6 @@
 // for the browser tests (game-probe.js). Linked into the test page only.
 #include "WebMain.h"
 #include "application/GameApp.h"
-#include "game/Board.h"
 #include "game/Engine.h"
 #include "game/EngineBlossom.h"
 #include "game/EngineBlossomHS.h"
@@ -11,8 +10,10 @@
 #include "game/EngineHelp.h"
 #include "game/EnginePlaying.h"
 #include "game/GameState.h"
-#include "game/Tile.h"
+#include "game/TileView.h"
 #include "hiscores/HiScoreSync.h"
+#include "puzzle/Board.h"
+#include "puzzle/Tile.h"
 #include "screens/HiScoreState.h"
 #include "screens/LoadingState.h"
 #include "screens/MenuState.h"
@@ -90,9 +91,9 @@ void describeGame(GameState& game, std::string& json) {
             const std::int32_t clicks = tile.kind() == TileKind::none ? 0 : leftClicksNeeded(tile);
             if (clicks > 0) {
                 json += std::string(first ? "" : ",") + "[" +
-                        std::to_string(column * Tile::pixels + Tile::pixels / 2) + "," +
-                        std::to_string(row * Tile::pixels + Tile::pixels / 2) + "," + std::to_string(clicks) +
-                        "]";
+                        std::to_string(column * TileView::pixels + TileView::pixels / 2) + "," +
+                        std::to_string(row * TileView::pixels + TileView::pixels / 2) + "," +
+                        std::to_string(clicks) + "]";
                 first = false;
             }
         }

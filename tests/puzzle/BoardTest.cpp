@@ -1,8 +1,8 @@
-#include "game/Board.h"
+#include "puzzle/Board.h"
 #include "RecordingOwner.h"
 #include "ReferenceLevel.h"
 #include "base/Random.h"
-#include "game/SavedLevel.h"
+#include "puzzle/SavedLevel.h"
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 #include "base/Mode.h"
-#include "game/TileKind.h"
+#include "puzzle/TileKind.h"
 #include <cstdint>
 
 // The three bonuses of a solved level and their sum. Every value stays inside the 32-bit range,

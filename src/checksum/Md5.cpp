@@ -1,4 +1,4 @@
-#include "hiscores/Md5.h"
+#include "checksum/Md5.h"
 #include <bit>
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Mode.h"
-#include "game/LevelScore.h"
-#include "game/Tile.h"
+#include "puzzle/LevelScore.h"
+#include "puzzle/Tile.h"
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -14,8 +14,8 @@ class SavedLevel;
 
 // The 15 x 15 grid of tiles and the level played on it: the generator that grows a random tree
 // of tiles from a source and scrambles it, the flood that finds the tiles connected to the
-// source, the level's clock and its bonuses. Tile (column c, row r) covers the pixels from
-// (32c, 32r); row 0 is the top row. Drawing is left to the owner.
+// source, the level's clock and its bonuses. Row 0 is the top row, column 0 the left column.
+// Showing it is left to the owner.
 class Board {
 public:
     static constexpr std::int32_t size = 15;
@@ -104,11 +104,10 @@ private:
     Cell normalised(Cell cell) const;
     bool isUsed(Cell cell) const { return used_[index(cell.column, cell.row)]; }
     void markUsed(Cell cell) { used_[index(cell.column, cell.row)] = true; }
-
-    // The cell index of each cell's neighbour across each side (wrapped in expert mode), or
-    // outside when it lies off the grid.
-    static constexpr std::uint8_t outside = 255;
-    std::array<std::array<std::uint8_t, 4>, size * size> neighbours_{};
+    // Claims the chosen neighbours of a placed cell, then grows each, in the order of the draw.
+    void branch(Cell cell, const std::array<bool, 4>& sides);
+    // Whether the cell's open side meets an open side of the neighbour across it.
+    bool linked(Cell cell, std::int32_t side) const;
 
     BoardOwner& owner_;
     Random& random_;

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/BoardOwner.h"
+#include "puzzle/BoardOwner.h"
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "game/TileIdle.h"
-#include "game/Tile.h"
-#include "game/TileListener.h"
-#include "game/TileTurning.h"
+#include "puzzle/TileIdle.h"
+#include "puzzle/Tile.h"
+#include "puzzle/TileListener.h"
+#include "puzzle/TileTurning.h"
 #include <memory>
 
 void TileIdle::update(float dt) {

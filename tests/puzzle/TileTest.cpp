@@ -1,7 +1,7 @@
-#include "game/Tile.h"
+#include "puzzle/Tile.h"
 #include "RecordingListener.h"
 #include "RecordingOwner.h"
-#include "game/TileIdle.h"
+#include "puzzle/TileIdle.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

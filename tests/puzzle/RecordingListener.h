@@ -1,5 +1,5 @@
 #pragma once
-#include "game/TileListener.h"
+#include "puzzle/TileListener.h"
 #include <ostream>
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Mode.h"
-#include "game/TileKind.h"
 #include "io/Serializable.h"
+#include "puzzle/TileKind.h"
 #include <array>
 #include <cstdint>
 #include <optional>

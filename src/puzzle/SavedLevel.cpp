@@ -1,12 +1,12 @@
-#include "game/SavedLevel.h"
-#include "game/LevelScore.h"
-#include "hiscores/HiScoreChecksum.h"
-#include "hiscores/Md5.h"
+#include "puzzle/SavedLevel.h"
+#include "checksum/HiScoreChecksum.h"
+#include "checksum/Md5.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
 #include "io/XmlWriter.h"
+#include "puzzle/LevelScore.h"
 #include <cmath>
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/TileKind.h"
-#include "game/TileState.h"
+#include "puzzle/TileKind.h"
+#include "puzzle/TileState.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,8 +18,6 @@ public:
     static constexpr std::int32_t up = 1;
     static constexpr std::int32_t right = 2;
     static constexpr std::int32_t down = 3;
-    // The edge of the square a tile covers on the screen.
-    static constexpr std::int32_t pixels = 32;
 
     // Multiplies the speed of every turn; process-wide, 1.0 at start, never reset by the game.
     static float rotationSpeed;
@@ -41,8 +39,6 @@ public:
     void setOrientation(std::int32_t orientation);
     void setLive(bool live) { live_ = live; }
     bool isOpen(std::int32_t side) const { return ((openSides_ >> (side & 3)) & 1u) != 0; }
-    // Bit s set when side s is open.
-    std::uint32_t openSides() const { return openSides_; }
 
     void update(float dt);
     // Starts a quarter turn (direction true raises the orientation); ignored by an empty tile,

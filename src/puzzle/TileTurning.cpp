@@ -1,7 +1,7 @@
-#include "game/TileTurning.h"
-#include "game/BoardOwner.h"
-#include "game/Tile.h"
-#include "game/TileListener.h"
+#include "puzzle/TileTurning.h"
+#include "puzzle/BoardOwner.h"
+#include "puzzle/Tile.h"
+#include "puzzle/TileListener.h"
 
 TileTurning::TileTurning(Tile& tile, bool direction) : tile_(tile), direction_(direction) {
     tile_.owner().playSound(direction ? "turn_l" : "turn_r");

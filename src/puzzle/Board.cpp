@@ -1,7 +1,7 @@
-#include "game/Board.h"
+#include "puzzle/Board.h"
 #include "base/Random.h"
-#include "game/BoardOwner.h"
-#include "game/SavedLevel.h"
+#include "puzzle/BoardOwner.h"
+#include "puzzle/SavedLevel.h"
 
 namespace {
 
@@ -41,11 +41,6 @@ Board::Board(BoardOwner& owner, Mode mode, Random& random) : owner_(owner), rand
     for (std::int32_t row = 0; row < size; ++row) {
         for (std::int32_t column = 0; column < size; ++column) {
             grid_.push_back(std::make_unique<Tile>(owner_, column, row));
-            for (std::int32_t side = 0; side < sideCount; ++side) {
-                const Cell next = neighbour({column, row}, side);
-                neighbours_[index(column, row)][side] =
-                    inGrid(next) ? static_cast<std::uint8_t>(index(next.column, next.row)) : outside;
-            }
         }
     }
 }
@@ -165,17 +160,7 @@ void Board::placeSource() {
     tile.setLive(true);
     // The source's neighbours are claimed without asking isFree: in easy mode they may lie
     // just outside the window.
-    for (std::int32_t side : drawOrder) {
-        if (sides[side]) {
-            markUsed(neighbour(source, side));
-        }
-    }
-    for (std::int32_t side : drawOrder) {
-        if (sides[side]) {
-            const Cell next = neighbour(source, side);
-            grow(next.column, next.row, opposite(side));
-        }
-    }
+    branch(source, sides);
 }
 
 void Board::scramble() {
@@ -213,82 +198,65 @@ bool Board::isFree(std::int32_t column, std::int32_t row) const {
 }
 
 void Board::grow(std::int32_t column, std::int32_t row, std::int32_t from) {
-    Cell cell = normalised({column, row});
-    // The last branch (down) continues in this loop instead of a further call.
-    while (inGrid(cell)) {
-        std::array<bool, sideCount> sides = randomSides(2);
-        for (std::int32_t side : drawOrder) {
-            if (sides[side]) {
-                const Cell next = neighbour(cell, side);
-                sides[side] = isFree(next.column, next.row);
-            }
+    const Cell cell = normalised({column, row});
+    if (!inGrid(cell)) {
+        return;
+    }
+    std::array<bool, sideCount> sides = randomSides(2);
+    for (std::int32_t side : drawOrder) {
+        if (sides[side]) {
+            const Cell next = neighbour(cell, side);
+            sides[side] = isFree(next.column, next.row);
         }
-        sides[from] = true;
-        tile(cell.column, cell.row)
-            .setSides(sides[Tile::left], sides[Tile::right], sides[Tile::up], sides[Tile::down]);
-        ++tileCount_;
-        sides[from] = false;
-        // Every neighbour is claimed before any of them grows, so no two paths meet: a tree.
-        for (std::int32_t side : drawOrder) {
-            if (sides[side]) {
-                markUsed(neighbour(cell, side));
-            }
+    }
+    sides[from] = true;
+    tile(cell.column, cell.row)
+        .setSides(sides[Tile::left], sides[Tile::right], sides[Tile::up], sides[Tile::down]);
+    ++tileCount_;
+    sides[from] = false;
+    branch(cell, sides);
+}
+
+void Board::branch(Cell cell, const std::array<bool, 4>& sides) {
+    // Every neighbour is claimed before any of them grows, so no two paths meet: a tree.
+    for (std::int32_t side : drawOrder) {
+        if (sides[side]) {
+            markUsed(neighbour(cell, side));
         }
-        for (std::int32_t side : {Tile::left, Tile::right, Tile::up}) {
-            if (sides[side]) {
-                const Cell next = neighbour(cell, side);
-                grow(next.column, next.row, opposite(side));
-            }
+    }
+    for (std::int32_t side : drawOrder) {
+        if (sides[side]) {
+            const Cell next = neighbour(cell, side);
+            grow(next.column, next.row, opposite(side));
         }
-        if (!sides[Tile::down]) {
-            return;
-        }
-        cell = neighbour(cell, Tile::down);
-        from = Tile::up;
     }
 }
 
 void Board::flood(std::int32_t column, std::int32_t row) {
-    if (!inGrid({column, row})) {
+    const Cell cell{column, row};
+    if (!inGrid(cell) || isUsed(cell)) {
         return;
     }
-    const std::size_t start = index(column, row);
+    Tile& tile = this->tile(column, row);
     // An empty cell stops the flood and is not marked.
-    if (used_[start] || grid_[start]->kind() == TileKind::none) {
+    if (tile.kind() == TileKind::none) {
         return;
     }
-    // The walk reads only small arrays: each cell's open sides (an empty cell has none), its
-    // neighbours and the marks. Cells are marked when reached and queued in reaching order, so
-    // each is held once and the queue ends up listing exactly the cells this flood reached.
-    std::array<std::uint8_t, size * size> open;
-    for (std::size_t cell = 0; cell < open.size(); ++cell) {
-        open[cell] = static_cast<std::uint8_t>(grid_[cell]->openSides());
-    }
-    // One more than the cells: every side writes its candidate before deciding to keep it.
-    std::array<std::uint8_t, size * size + 1> reached;
-    std::size_t count = 0;
-    used_[start] = true;
-    reached[count++] = static_cast<std::uint8_t>(start);
-    for (std::size_t head = 0; head < count; ++head) {
-        const std::size_t cell = reached[head];
-        for (std::int32_t side = 0; side < sideCount; ++side) {
-            const std::uint8_t next = neighbours_[cell][side];
-            // Without branches, since which sides link is as good as random; the cell itself
-            // stands in for a neighbour off the grid.
-            const bool inside = next != outside;
-            const std::size_t other = inside ? next : cell;
-            const std::uint32_t links = static_cast<std::uint32_t>(inside) & (open[cell] >> side) &
-                                        (open[other] >> opposite(side)) &
-                                        static_cast<std::uint32_t>(!used_[other]) & 1u;
-            reached[count] = static_cast<std::uint8_t>(other);
-            count += links;
-            used_[other] = used_[other] || links != 0;
+    markUsed(cell);
+    tile.setLive(true);
+    ++liveCount_;
+    for (std::int32_t side : {Tile::left, Tile::up, Tile::right, Tile::down}) {
+        if (linked(cell, side)) {
+            const Cell next = neighbour(cell, side);
+            flood(next.column, next.row);
         }
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        grid_[reached[i]]->setLive(true);
-    }
-    liveCount_ += static_cast<std::int32_t>(count);
+}
+
+bool Board::linked(Cell cell, std::int32_t side) const {
+    const Cell next = neighbour(cell, side);
+    return tile(cell.column, cell.row).isOpen(side) && inGrid(next) &&
+           tile(next.column, next.row).isOpen(opposite(side));
 }
 
 void Board::reflood() {

@@ -1,8 +1,8 @@
 #include "RecordingOwner.h"
 #include "base/Random.h"
-#include "game/Board.h"
-#include "game/SavedLevel.h"
 #include "io/FileSystem.h"
+#include "puzzle/Board.h"
+#include "puzzle/SavedLevel.h"
 #include "support/FolderTest.h"
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "game/Tile.h"
-#include "game/TileIdle.h"
-#include "game/TileListener.h"
+#include "puzzle/Tile.h"
+#include "puzzle/TileIdle.h"
+#include "puzzle/TileListener.h"
 #include <array>
 
 float Tile::rotationSpeed = 1.0f;

@@ -1,4 +1,4 @@
-#include "game/LevelScore.h"
+#include "puzzle/LevelScore.h"
 #include <gtest/gtest.h>
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "base/Random.h"
-#include "game/Board.h"
+#include "puzzle/Board.h"
 #include <array>
 #include <cstdint>
 

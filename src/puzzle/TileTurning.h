@@ -1,5 +1,5 @@
 #pragma once
-#include "game/TileState.h"
+#include "puzzle/TileState.h"
 
 class Tile;
 
