@@ -4,6 +4,7 @@
 #include "hiscores/HiScoreReader.h"
 #include "hiscores/HiScoreServerSettings.h"
 #include "hiscores/HiScoreTables.h"
+#include "io/PlayerFiles.h"
 #include "platform/HttpClient.h"
 #include <cstdint>
 #include <memory>
@@ -18,10 +19,10 @@ class Clock;
 // thread; the exchange runs on its worker and shares only the request, the answer and the status.
 class HiScoreSync {
 public:
-    static constexpr const char* localFile = "hiscore.xml";
-    static constexpr const char* globalFile = "hiscore_global.xml";
+    static constexpr const char* localFile = playerfiles::localHiscores.name;
+    static constexpr const char* globalFile = playerfiles::globalHiscores.name;
     // The last local tables saved well, kept beside them in the player's folder.
-    static constexpr const char* backupFile = "hiscore_backup.xml";
+    static constexpr const char* backupFile = playerfiles::hiscoreBackup.name;
 
     HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server,
                 std::string requestPath = hiscoreprotocol::requestPath,
