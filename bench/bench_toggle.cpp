@@ -81,7 +81,7 @@ void BM_ToggleWindowed(benchmark::State& state) {
     std::ofstream(settings.path() / settingsFile) << "<DDRenderer2D windowed=\"TRUE\"/>";
     FileSystem::destroy();
     FileSystem& files = FileSystem::instance();
-    files.keepInPlayerFolder(settings.path().string(), {settingsFile});
+    files.setPlayerFolder(PlayerFolder::settings, settings.path().string());
     for (const char* folder : dataFolders) {
         files.addSearchDirectory(std::string(GRIDBLOOM_GAME_DIR) + "/" + folder + "/");
     }

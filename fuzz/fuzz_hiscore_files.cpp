@@ -22,8 +22,7 @@ namespace {
 const std::filesystem::path& folder() {
     static const ScratchFolder scratch("gridbloom-fuzz-hiscores");
     static const std::filesystem::path path = [] {
-        FileSystem::instance().keepInPlayerFolder(scratch.path().string() + "/",
-                                                  {HiScoreSync::localFile, HiScoreSync::globalFile});
+        FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, scratch.path().string() + "/");
         return scratch.path();
     }();
     return path;
@@ -83,6 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     writeFile(HiScoreSync::localFile, bytes);
     writeFile(HiScoreSync::globalFile, bytes);
+    // The copy of the tables an earlier run saved is not this run's.
+    std::filesystem::remove(folder() / HiScoreSync::backupFile);
     FakeHttpClient http;
     FakeClock clock;
     {

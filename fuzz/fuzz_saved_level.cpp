@@ -24,11 +24,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
-
-constexpr Mode everyMode[] = {Mode::Easy, Mode::Normal, Mode::Hard, Mode::Expert};
 
 class SilentOwner : public BoardOwner {
 public:
@@ -40,11 +37,7 @@ public:
 const std::filesystem::path& folder() {
     static const ScratchFolder scratch("gridbloom-fuzz-level");
     static const std::filesystem::path path = [] {
-        std::vector<std::string> names;
-        for (const Mode mode : everyMode) {
-            names.push_back(SavedLevel::fileName(mode));
-        }
-        FileSystem::instance().keepInPlayerFolder(scratch.path().string() + "/", names);
+        FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, scratch.path().string() + "/");
         return scratch.path();
     }();
     return path;

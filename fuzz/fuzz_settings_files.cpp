@@ -26,8 +26,7 @@ constexpr const char* serverFile = "HiScoreSync.xml";
 const std::filesystem::path& folder() {
     static const ScratchFolder scratch("gridbloom-fuzz-settings");
     static const std::filesystem::path path = [] {
-        FileSystem::instance().keepInPlayerFolder(scratch.path().string() + "/",
-                                                  {Preferences::fileName, serverFile});
+        FileSystem::instance().setPlayerFolder(PlayerFolder::settings, scratch.path().string() + "/");
         return scratch.path();
     }();
     return path;

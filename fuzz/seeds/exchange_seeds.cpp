@@ -70,8 +70,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 class Exchanges {
 public:
     Exchanges() {
-        FileSystem::instance().keepInPlayerFolder(scratch_.path().string() + "/",
-                                                  {HiScoreSync::localFile, HiScoreSync::globalFile});
+        FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, scratch_.path().string() + "/");
         HiScoreSync::writeInstalledFiles(scratch_.path().string());
         server_.host = "127.0.0.1";
         server_.port = 8080;

@@ -64,10 +64,8 @@ std::string savedFile(const SavedLevel& level, const std::filesystem::path& fold
 std::vector<Seed> playerFileSeeds() {
     const ScratchFolder scratch("gridbloom-seeds-player");
     const std::string folder = scratch.path().string() + "/";
-    FileSystem::instance().keepInPlayerFolder(
-        folder,
-        {SavedLevel::fileName(Mode::Easy), SavedLevel::fileName(Mode::Normal),
-         SavedLevel::fileName(Mode::Hard), SavedLevel::fileName(Mode::Expert), Preferences::fileName});
+    FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, folder);
+    FileSystem::instance().setPlayerFolder(PlayerFolder::settings, folder);
     std::vector<Seed> seeds;
     for (const Mode mode : {Mode::Easy, Mode::Normal, Mode::Hard, Mode::Expert}) {
         seeds.push_back(

@@ -4,6 +4,7 @@
 #include "2d/SystemFont.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
+#include "io/PlayerFiles.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
 #include <algorithm>
@@ -17,7 +18,7 @@
 namespace {
 constexpr std::uint32_t black = 0;
 constexpr std::uint32_t white = 0x00FFFFFF;
-constexpr std::string_view settingsFile = "DDRenderer2D.xml";
+constexpr std::string_view settingsFile = playerfiles::display.name;
 
 // One repetition of each pen style, a character per pixel along the line: '#' drawn, '.' not.
 constexpr std::array<std::string_view, 5> penPatterns = {

@@ -28,12 +28,6 @@ constexpr std::array<const char*, 4> dataFolders = {"config", "data", "sound", "
 constexpr const char* iconPicture = "icon_64.bmp";
 // A folder holds the game's data when it holds the preload list of the loading screen.
 constexpr const char* dataMarker = "config/cache.xml";
-// The files the game saves for the player, by the folder they belong in.
-const std::vector<std::string> settingsFiles = {"DDRenderer2D.xml", "EngineBlossomHSDefault.xml",
-                                                "HiScoreSync.xml", "Preferences.xml"};
-const std::vector<std::string> hiscoreFiles = {
-    HiScoreSync::localFile,  HiScoreSync::backupFile, HiScoreSync::globalFile, "savedlevel_easy.xml",
-    "savedlevel_normal.xml", "savedlevel_hard.xml",   "savedlevel_expert.xml"};
 
 std::optional<std::string> findData(const std::vector<std::string>& candidates) {
     std::error_code error;
@@ -108,8 +102,8 @@ MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> f
         Logger::info() << "No sound device, the game runs silent: " << platform.audio->openFailure() << "\n";
     }
     FileSystem& files = FileSystem::instance();
-    files.keepInPlayerFolder(platform.folders.settings, settingsFiles);
-    files.keepInPlayerFolder(platform.folders.hiscores, hiscoreFiles);
+    files.setPlayerFolder(PlayerFolder::settings, platform.folders.settings);
+    files.setPlayerFolder(PlayerFolder::hiscores, platform.folders.hiscores);
     files.removeLeftoverTemporaries();
     for (const char* folder : dataFolders) {
         files.addSearchDirectory(*data + "/" + folder + "/");

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Point.h"
+#include "io/PlayerFiles.h"
 #include "io/Serializable.h"
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 // brought into it.
 class Preferences : public Serializable {
 public:
-    static constexpr const char* fileName = "Preferences.xml";
+    static constexpr const char* fileName = playerfiles::preferences.name;
     static constexpr std::int32_t loudest = 100;
     // A file may set any speed the keys can reach, a little beyond their limits.
     static constexpr float slowestSpeed = 0.1f;

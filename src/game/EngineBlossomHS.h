@@ -3,6 +3,7 @@
 #include "base/Point.h"
 #include "base/Rect.h"
 #include "game/EngineScreen.h"
+#include "io/PlayerFiles.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
 #include <array>
@@ -38,7 +39,7 @@ public:
     static constexpr float caretHidden = 0.3f;
     // How long a full field shows that it refused a character.
     static constexpr float fullCueSeconds = 0.3f;
-    static constexpr const char* defaultsFile = "EngineBlossomHSDefault.xml";
+    static constexpr const char* defaultsFile = playerfiles::entryDefaults.name;
 
     const std::string& text(Field field) const { return texts_[field]; }
     Field activeField() const { return active_; }

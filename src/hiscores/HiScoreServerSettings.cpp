@@ -1,10 +1,11 @@
 #include "hiscores/HiScoreServerSettings.h"
+#include "io/PlayerFiles.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
 
 HiScoreServerSettings HiScoreServerSettings::load() {
     HiScoreServerSettings settings;
-    XmlReader::load("HiScoreSync.xml", settings);
+    XmlReader::load(playerfiles::hiscoreServer.name, settings);
     if (settings.https && !settings.portSet_) {
         settings.port = 443;
     }

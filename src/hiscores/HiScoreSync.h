@@ -1,60 +1,61 @@
 #pragma once
-#include "base/CriticalSection.h"
-#include "base/Thread.h"
+#include "hiscores/HiScoreExchange.h"
 #include "hiscores/HiScoreProtocol.h"
+#include "hiscores/HiScoreReader.h"
 #include "hiscores/HiScoreServerSettings.h"
-#include "hiscores/HiScoreTable.h"
-#include "io/Serializable.h"
+#include "hiscores/HiScoreTables.h"
+#include "io/PlayerFiles.h"
 #include "platform/HttpClient.h"
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
-#include <vector>
 
 class Clock;
-class Stream;
 
-// The local and global hiscore tables, their files, the client identity, and the exchange with
-// the hiscore server. Tables and files belong to the main thread; the exchange runs on the
-// worker, which shares only the request, the answer, the status line and the completion flag.
-class HiScoreSync : public Serializable, private Thread {
+// The hiscores as the game sees them: the local and global tables with the client identity
+// (HiScoreTables), their files (read by HiScoreReader, which also reads the server's answers),
+// and the exchange with the hiscore server (HiScoreExchange). Tables and files belong to the main
+// thread; the exchange runs on its worker and shares only the request, the answer and the status.
+class HiScoreSync {
 public:
-    static constexpr const char* localFile = "hiscore.xml";
-    static constexpr const char* globalFile = "hiscore_global.xml";
+    static constexpr const char* localFile = playerfiles::localHiscores.name;
+    static constexpr const char* globalFile = playerfiles::globalHiscores.name;
     // The last local tables saved well, kept beside them in the player's folder.
-    static constexpr const char* backupFile = "hiscore_backup.xml";
+    static constexpr const char* backupFile = playerfiles::hiscoreBackup.name;
 
     HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server,
                 std::string requestPath = hiscoreprotocol::requestPath,
                 std::uint32_t numModes = hiscoreprotocol::numModes,
                 std::uint32_t maxLength = hiscoreprotocol::maxLength);
     // Stops a running exchange and waits for the worker.
-    ~HiScoreSync() override;
+    virtual ~HiScoreSync();
+    HiScoreSync(const HiScoreSync&) = delete;
+    HiScoreSync& operator=(const HiScoreSync&) = delete;
 
     // The process-wide object, or none before create().
     static HiScoreSync* instance();
     // Makes the process-wide object (server from "HiScoreSync.xml", product id 2) unless it exists.
     static HiScoreSync& create(HttpClient& http, Clock& clock);
-    // Makes the process-wide object if needed and loads both hiscore files into it, as every
-    // hiscore screen does when it is built and the end of a level does before it compares.
+    // Makes the process-wide object if needed and loads both hiscore files into it: the end of a
+    // level does so before it compares, a hiscore screen opened from the menu when it is built.
     static HiScoreSync& loadTables(HttpClient& http, Clock& clock);
+    // The tables a finished game's result goes into: those the end of its level loaded, not read
+    // again; loaded now when nothing has loaded them since the last result went in.
+    static HiScoreSync& tablesForResult(HttpClient& http, Clock& clock);
     // Ends the process-wide object (at shutdown, and between tests).
     static void destroy();
     // Writes the installed blank "hiscore.xml" (with its valid checksum) and "hiscore_global.xml"
     // into the folder, creating them.
     static void writeInstalledFiles(const std::string& folder);
 
-    void setAttribute(const std::string& name, const std::string& value) override;
-    int readChild(XmlReader& reader, const std::string& name) override;
-
     std::uint32_t productId() const { return productId_; }
     void setProductId(std::uint32_t productId) { productId_ = productId; }
-    const std::string& clientGuid() const { return clientGuid_; }
-    const HiScoreTable& localTable() const { return local_; }
-    const HiScoreTable& globalTable() const { return global_; }
+    HiScoreTables& tables() { return tables_; }
+    const HiScoreTables& tables() const { return tables_; }
+    const std::string& clientGuid() const { return tables_.clientGuid(); }
+    const HiScoreTable& localTable() const { return tables_.local(); }
+    const HiScoreTable& globalTable() const { return tables_.global(); }
 
     // Takes the record; its position in the local list of the mode, or none.
     std::optional<std::size_t> insertLocal(std::uint32_t mode, std::unique_ptr<HiScoreRecord> record);
@@ -79,6 +80,9 @@ public:
     // one.
     bool saveLocal(const std::string& fileName);
     bool saveGlobal(const std::string& fileName);
+    // Saves the local tables unless the local file holds them already (as loaded, or as saved
+    // last); false when a save failed.
+    bool saveLocalIfChanged();
 
     // Starts one exchange; a press while one runs starts nothing. An answer that has arrived
     // but is not applied yet is applied first, so its identity goes with the new request.
@@ -87,17 +91,20 @@ public:
     // whole answer is applied: one that broke off or that the game does not understand changes
     // no table and no file and says so on the status line.
     void applyAnswer();
-    bool syncRunning() const { return !exchangeDone_.load(std::memory_order_acquire); }
+    bool syncRunning() const { return exchange_.running(); }
     // The status line, shared with the worker.
-    void setStatus(const std::string& text);
-    std::string status() const;
+    void setStatus(const std::string& text) { exchange_.setStatus(text); }
+    std::string status() const { return exchange_.status(); }
 
     // The request document of the local tables, identity and checksum.
-    std::string requestText() const;
-    // "--" and 32 characters of "abcdef0123456789" from the game's generator seeded with the time.
-    static std::string makeBoundary(std::int64_t secondsNow);
+    std::string requestText() const { return HiScoreExchange::requestText(tables_, productId_); }
+    static std::string makeBoundary(std::int64_t secondsNow) {
+        return HiScoreExchange::makeBoundary(secondsNow);
+    }
     // The exchange's POST: headers, and the multipart body around the request text.
-    HttpPost makeRequest(const std::string& boundary, const std::string& text) const;
+    HttpPost makeRequest(const std::string& boundary, const std::string& text) const {
+        return exchange_.makeRequest(boundary, text);
+    }
 
 protected:
     // Called as the last thing an exchange does, after its result is published: on the worker,
@@ -105,24 +112,9 @@ protected:
     virtual void exchangeEnded() {}
 
 private:
-    // What is being read: each accepts its own elements.
-    enum class Source { localFile, globalFile, answer };
-    // Where "Record" elements go.
-    enum class Target { local, global, registration };
-    // Everything an answer may change, kept while it is read so a broken one can be undone.
-    struct Tables {
-        HiScoreTable local;
-        HiScoreTable global;
-        std::string clientGuid;
-        std::string storedChecksum;
-        std::vector<HiScoreRecord> sentUnregistered;
-    };
-
-    void run() override;
-    // Publishes the result of the post: the answer text, the status line, the completion flag.
-    void finishExchange(HttpAnswer answer);
-    // Whether the file opened and its root element closed.
-    bool readFile(const std::string& fileName, Source source);
+    void loadFiles();
+    // Shows a document's message, and keeps its checksum for the comparison of the next load.
+    void take(const HiScoreReader::Said& said);
     // Takes the tables of the player's copy when it is whole and passes its checksum; otherwise
     // leaves everything as it was.
     bool restoreFromBackup();
@@ -130,57 +122,19 @@ private:
     // does not exist is made only when mayCreate.
     void keepBackup(bool mayCreate);
     void reportSaved(bool saved);
-    bool accepts(const std::string& element) const;
-    void readRecord(XmlReader& reader);
-    void readRegistration(XmlReader& reader);
-    void readAnswerRoot(XmlReader& reader, const std::string& name);
-    // Reads the element into this object (or the target); true when it ended (rather than the
-    // input).
-    bool readInto(XmlReader& reader);
-    bool readInto(XmlReader& reader, Serializable& target);
-    // Reads the answer text into the tables; the status text of a refusal, or none.
-    std::optional<std::string> readAnswer();
-    Tables tables() const;
-    void restore(Tables tables);
-    // The request's unregistered results: only these may an answer's registration replace.
-    std::vector<HiScoreRecord> unregisteredResults() const;
-    HiScoreTable& target() { return readTarget_ == Target::global ? global_ : local_; }
 
-    HttpClient& http_;
-    Clock& clock_;
-    HiScoreServerSettings server_;
-    std::string requestPath_;
+    HiScoreTables tables_;
+    HiScoreReader reader_;
+    HiScoreExchange exchange_;
     std::string localFileName_ = localFile;
     std::string globalFileName_ = globalFile;
-    std::string clientGuid_;
-    HiScoreTable local_;
-    HiScoreTable global_;
     std::uint32_t productId_ = hiscoreprotocol::productId;
-    Source source_ = Source::localFile;
-    Target readTarget_ = Target::local;
+    // The value of the last "checksum" attribute read.
     std::string storedChecksum_;
-    // The stream being read; an element ended when input is left after it (see readInto).
-    Stream* reading_ = nullptr;
-    // How many elements are being read into this object, one inside the other.
-    int nesting_ = 0;
-    // While an answer is read: its root element, and whether the root ended.
-    std::string answerRoot_;
-    bool answerEnded_ = false;
-    // Whether the root element of the file being read has closed.
-    bool rootClosed_ = false;
-    // Files the answer read so far will save once it is known to be whole.
-    bool localChanged_ = false;
-    bool globalChanged_ = false;
-    std::vector<std::unique_ptr<HiScoreRecord>> registered_;
-    std::vector<HiScoreRecord> sentUnregistered_;
-
-    mutable CriticalSection statusLock_;
-    std::string statusLine_;
-    HttpPost request_;
-    std::string answerText_;
-    std::atomic<bool> syncComplete_{false};
-    // Set by the worker as its last step: a worker that has ended may be joined at once.
-    std::atomic<bool> exchangeDone_{true};
-    // Ends the exchange in progress when the object goes.
-    std::stop_source stop_;
+    // What the local file and the copy are known to hold: as loaded or saved last by this object;
+    // none when that is not known.
+    std::optional<std::string> localSaved_;
+    std::optional<std::string> backupSaved_;
+    // Set by loadTables, taken by the result that follows.
+    bool loadedForResult_ = false;
 };

@@ -31,27 +31,32 @@ void FileSystem::addSearchDirectory(std::string prefix) {
     directories_.push_back(std::move(prefix));
 }
 
-void FileSystem::keepInPlayerFolder(const std::string& folder, const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        playerFolders_[name] = folder;
-    }
+void FileSystem::setPlayerFolder(PlayerFolder kind, std::string folder) {
+    playerFolders_[kind] = std::move(folder);
 }
 
 void FileSystem::removeLeftoverTemporaries() {
-    for (const auto& [name, folder] : playerFolders_) {
-        FileWriter::removeLeftovers(genericUtf8Text(utf8Path(folder) / utf8Path(name)));
+    for (const PlayerFile& file : playerfiles::all) {
+        if (const std::string* folder = folderOf(file)) {
+            FileWriter::removeLeftovers(genericUtf8Text(utf8Path(*folder) / utf8Path(file.name)));
+        }
     }
 }
 
 const std::string* FileSystem::playerFolderOf(std::string_view name) const {
-    const auto found = playerFolders_.find(name);
-    return found == playerFolders_.end() ? nullptr : &found->second;
+    const PlayerFile* file = playerfiles::find(name);
+    return file ? folderOf(*file) : nullptr;
 }
 
-std::unique_ptr<Stream> FileSystem::openPlayerFile(const std::string& folder, std::string_view name,
+const std::string* FileSystem::folderOf(const PlayerFile& file) const {
+    const auto folder = playerFolders_.find(file.folder);
+    return folder == playerFolders_.end() ? nullptr : &folder->second;
+}
+
+std::unique_ptr<Stream> FileSystem::openPlayerFile(const std::string& folder, const PlayerFile& file,
                                                    std::string_view mode) {
     // Forward slashes on every system, as in the search folders' paths.
-    const std::string path = genericUtf8Text(utf8Path(folder) / utf8Path(name));
+    const std::string path = genericUtf8Text(utf8Path(folder) / utf8Path(file.name));
     if (mode == "read") {
         return tryPath(path, mode);
     }
@@ -60,7 +65,7 @@ std::unique_ptr<Stream> FileSystem::openPlayerFile(const std::string& folder, st
         std::filesystem::create_directories(utf8Path(folder), error);
         std::filesystem::permissions(utf8Path(folder), std::filesystem::perms::owner_all, error);
     }
-    auto stream = std::make_unique<FileWriter>(path, "create", FileWriter::Access::ownerOnly);
+    auto stream = std::make_unique<FileWriter>(path, "create", file.access);
     if (!stream->isOpen()) {
         logFailure(path);
         return nullptr;
@@ -69,8 +74,13 @@ std::unique_ptr<Stream> FileSystem::openPlayerFile(const std::string& folder, st
 }
 
 std::unique_ptr<Stream> FileSystem::open(std::string_view name, std::string_view mode) {
-    if (const std::string* folder = playerFolderOf(name); folder && isKnownMode(mode)) {
-        auto stream = openPlayerFile(*folder, name, mode);
+    const PlayerFile* file = playerfiles::find(name);
+    if (saves(mode) && !file) {
+        Logger::error() << "Cant save " << name << ": it is none of the player's files\r\n";
+        return nullptr;
+    }
+    if (const std::string* folder = file ? folderOf(*file) : nullptr; folder && isKnownMode(mode)) {
+        auto stream = openPlayerFile(*folder, *file, mode);
         if (stream || mode != "read") {
             return stream;
         }
@@ -126,7 +136,11 @@ std::unique_ptr<Stream> FileSystem::openPath(const std::string& path, std::strin
 }
 
 bool FileSystem::isKnownMode(std::string_view mode) {
-    return mode == "read" || mode == "write" || mode == "create";
+    return mode == "read" || saves(mode);
+}
+
+bool FileSystem::saves(std::string_view mode) {
+    return mode == "write" || mode == "create";
 }
 
 void FileSystem::logFailure(const std::string& path) {

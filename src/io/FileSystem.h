@@ -1,6 +1,6 @@
 #pragma once
+#include "io/PlayerFiles.h"
 #include "io/Stream.h"
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,9 +13,10 @@
 // "Cant open file <path>" once per folder tried; a name found in a later folder logs nothing.
 // An unknown mode tries no file and logs nothing. A file that a FileReader holds open cannot be
 // opened for "write" or "create" meanwhile.
-// The player's files are the exception: a name kept in a player folder is read from that folder
-// first, and "write" always saves it there, making the folder and the file as needed, both
-// readable by their owner only.
+// The player's files (io/PlayerFiles.h) are the exception: once their kind has a player folder,
+// each is read from that folder first, and a save always goes there, making the folder (for its
+// owner only) and the file (with the access its kind declares) as needed. No other name is saved:
+// "write" or "create" of a name that is none of the player's files opens nothing and logs why.
 class FileSystem {
 public:
     static FileSystem& instance();
@@ -23,8 +24,8 @@ public:
     static void destroy();
 
     void addSearchDirectory(std::string prefix);
-    // Files of these names are the player's, kept in the folder.
-    void keepInPlayerFolder(const std::string& folder, const std::vector<std::string>& names);
+    // The player's files of the kind are kept in the folder.
+    void setPlayerFolder(PlayerFolder kind, std::string folder);
     // Removes what saves of the player's files left behind when they were cut off; for the start,
     // before anything is saved.
     void removeLeftoverTemporaries();
@@ -33,7 +34,7 @@ public:
     // Whether the player's folder of the name or some search folder holds a file of that name;
     // logs nothing.
     bool contains(std::string_view name) const;
-    // Whether files of the name are the player's, kept in a player folder.
+    // Whether the name is one of the player's files and its kind has a player folder.
     bool keepsInPlayerFolder(std::string_view name) const { return playerFolderOf(name) != nullptr; }
     // Removes the player's file of that name; nothing for a name kept in no player folder.
     void remove(std::string_view name);
@@ -42,13 +43,15 @@ public:
 
 private:
     static std::unique_ptr<Stream> tryPath(const std::string& path, std::string_view mode);
-    // The player's folder of a name, or none.
+    // The player's folder of a name, or of a kind of the player's files; none when it has none.
     const std::string* playerFolderOf(std::string_view name) const;
-    std::unique_ptr<Stream> openPlayerFile(const std::string& folder, std::string_view name,
+    const std::string* folderOf(const PlayerFile& file) const;
+    std::unique_ptr<Stream> openPlayerFile(const std::string& folder, const PlayerFile& file,
                                            std::string_view mode);
     static bool isKnownMode(std::string_view mode);
+    static bool saves(std::string_view mode);
     static void logFailure(const std::string& path);
 
     std::vector<std::string> directories_;
-    std::map<std::string, std::string, std::less<>> playerFolders_;
+    std::map<PlayerFolder, std::string> playerFolders_;
 };

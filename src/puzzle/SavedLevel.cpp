@@ -3,6 +3,7 @@
 #include "checksum/Md5.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
+#include "io/PlayerFiles.h"
 #include "io/Values.h"
 #include "io/XmlReader.h"
 #include "io/XmlWriter.h"
@@ -60,8 +61,7 @@ std::int32_t quartersFrom(std::int32_t from, std::int32_t to) {
 } // namespace
 
 std::string SavedLevel::fileName(Mode mode) {
-    static constexpr const char* names[] = {"easy", "normal", "hard", "expert"};
-    return std::string("savedlevel_") + names[modes::number(mode)] + ".xml";
+    return playerfiles::savedLevels[static_cast<std::size_t>(modes::number(mode))].name;
 }
 
 bool SavedLevel::isKept(Mode mode) {

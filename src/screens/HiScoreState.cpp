@@ -41,12 +41,14 @@ HiScoreState::HiScoreState(GameApp& game, std::optional<NewResult> result, Const
     XmlReader::load("HiScoreState.xml", *this);
     readLayout();
     latchModeButtons(newMode_);
-    HiScoreSync& sync = HiScoreSync::loadTables(game.http(), game.clock());
+    // After a game the end of its level has just loaded the tables: they are not read again.
+    HiScoreSync& sync = result ? HiScoreSync::tablesForResult(game.http(), game.clock())
+                               : HiScoreSync::loadTables(game.http(), game.clock());
     newRow_ = sync.localTable().maxLength();
     if (result && modes::hasTable(result->mode)) {
         insertNewResult(sync, *result);
     }
-    sync.saveLocal(HiScoreSync::localFile);
+    sync.saveLocalIfChanged();
     shownTime_ = 0.0f;
 }
 

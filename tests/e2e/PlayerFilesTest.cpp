@@ -1,16 +1,26 @@
+#include "io/PlayerFiles.h"
 #include "e2e/GameDriver.h"
+#include "game/Engine.h"
+#include "game/EngineBlossom.h"
+#include "game/EngineBlossomHS.h"
+#include "game/GameState.h"
+#include "game/LevelScore.h"
 #include "hiscores/HiScoreSync.h"
 #include "hiscores/NewResult.h"
+#include "platform/headless/FakeHttpClient.h"
 #include "screens/HiScoreState.h"
 #include "screens/MenuState.h"
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 #ifndef _WIN32
 #include "support/FolderLock.h"
@@ -21,6 +31,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int addKey = 107;
+constexpr int escapeKey = 27;
+constexpr int returnKey = 13;
+constexpr int yesKey = 'Y';
+constexpr Point easyEntry{343, 192};
 
 std::string contents(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -76,6 +90,18 @@ protected:
         ASSERT_NE(driver.screen<MenuState>(), nullptr);
     }
 
+    template <typename Condition> static bool stepUntil(GameDriver& driver, Condition condition) {
+        for (int frame = 0; frame < 1000 && !condition(); ++frame) {
+            driver.step();
+        }
+        return condition();
+    }
+
+    static void playEasy(GameDriver& driver) {
+        driver.click(easyEntry);
+        ASSERT_TRUE(stepUntil(driver, [&] { return driver.screen<GameState>() != nullptr; }));
+    }
+
     // A finished game's result, stored as the name entry would hand it over.
     static void setRecord(GameDriver& driver, const std::string& name, std::int32_t score) {
         driver.game().setState(
@@ -124,6 +150,93 @@ TEST_F(PlayerFiles, AnInstalledGameWritesOnlyIntoThePlayersFolders) {
     EXPECT_NE(contents(home / ".local/share/gridbloom/hiscore.xml").find("name=\"Ann\""), std::string::npos);
     EXPECT_TRUE(
         contents(home / ".local/state/gridbloom/gamelog.log").ends_with("Info:Errors:0   Warnings:0   "));
+}
+
+// Every flow that saves, played once: the volume, full screen, a level left unsolved, a level
+// solved with a new record and its name entry, an exchange that brings the global tables. Each
+// file written is one of the player's files, in the folder of its kind and for its owner alone,
+// and no save was refused.
+TEST_F(PlayerFiles, EveryFileTheGameSavesIsOneOfThePlayersFilesInTheFolderOfItsKind) {
+    const fs::path home = root_ / "home/ann";
+    struct Written {
+        std::string folder;
+        fs::perms permissions;
+    };
+    std::map<std::string, Written> written;
+    const auto look = [&] {
+        for (const auto& entry : fs::recursive_directory_iterator(home)) {
+            if (entry.is_regular_file()) {
+                written[entry.path().filename().string()] = {
+                    fs::relative(entry.path().parent_path(), home).generic_string(),
+                    entry.status().permissions()};
+            }
+        }
+    };
+    {
+        GameDriver driver(player("ann"));
+        reachMenu(driver);
+        driver.key(addKey);
+        WindowEvent toggle;
+        toggle.kind = WindowEvent::Kind::ToggleFullscreen;
+        driver.headless().window->queue(toggle);
+        driver.step();
+
+        playEasy(driver);
+        driver.key(escapeKey);
+        driver.step();
+        driver.key(yesKey);
+        ASSERT_TRUE(stepUntil(driver, [&] { return driver.screen<MenuState>() != nullptr; }));
+        look();
+
+        playEasy(driver);
+        Engine& engine = driver.screen<GameState>()->engine();
+        LevelScore score;
+        score.layoutBonus = 900;
+        score.total = 900;
+        engine.replaceTop(std::make_unique<EngineBlossom>(engine, score));
+        ASSERT_TRUE(
+            stepUntil(driver, [&] { return dynamic_cast<EngineBlossomHS*>(&engine.top()) != nullptr; }));
+        driver.key(returnKey);
+        ASSERT_TRUE(stepUntil(driver, [&] { return driver.screen<HiScoreState>() != nullptr; }));
+        driver.headless().http->setAnswer(
+            {HttpFailure::none, "<ServerAnswer client_guid=\"0123456789abcdef0123456789abcdef\">\r\n"
+                                "<RegistrationInfo>\r\n</RegistrationInfo>\r\n<Top100>\r\n"
+                                "<Record guid=\"1\" score=\"5000\" mode=\"0\" name=\"Top\"/>\r\n"
+                                "</Top100>\r\n</ServerAnswer>\r\n"});
+        driver.screen<HiScoreState>()->onAction("synchronize");
+        for (int wait = 0; wait < 2000 && HiScoreSync::instance()->syncRunning(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        driver.step();
+        EXPECT_EQ(HiScoreSync::instance()->status(), "SYNCHRONIZATION COMPLETE.");
+        look();
+    }
+    look();
+    const std::string log = contents(home / ".local/state/gridbloom/gamelog.log");
+    EXPECT_TRUE(log.ends_with("Info:Errors:0   Warnings:0   ")) << log;
+    std::set<std::string> saved;
+    for (const auto& [name, file] : written) {
+        if (name == "gamelog.log") {
+            EXPECT_EQ(file.folder, ".local/state/gridbloom");
+            continue;
+        }
+        const PlayerFile* kind = playerfiles::find(name);
+        ASSERT_NE(kind, nullptr) << file.folder << "/" << name << " is none of the player's files";
+        EXPECT_EQ(file.folder,
+                  kind->folder == PlayerFolder::settings ? ".config/gridbloom" : ".local/share/gridbloom")
+            << name;
+#ifndef _WIN32
+        // Windows keeps no owner-only mode bits: its profile folders are private by their access lists.
+        if (kind->access == FileWriter::Access::ownerOnly) {
+            EXPECT_EQ(file.permissions, fs::perms::owner_read | fs::perms::owner_write) << name;
+        }
+#endif
+        saved.insert(name);
+    }
+    EXPECT_EQ(saved, (std::set<std::string>{playerfiles::display.name, playerfiles::entryDefaults.name,
+                                            playerfiles::preferences.name, playerfiles::localHiscores.name,
+                                            playerfiles::globalHiscores.name, playerfiles::hiscoreBackup.name,
+                                            playerfiles::savedLevels[0].name}));
 }
 
 // The data is rebuilt or reinstalled: each player keeps his record, his settings and his

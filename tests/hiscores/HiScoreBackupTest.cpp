@@ -12,8 +12,7 @@ protected:
 
     void SetUp() override {
         HiScoreFolder::SetUp();
-        FileSystem::instance().keepInPlayerFolder("player",
-                                                  {HiScoreSync::localFile, HiScoreSync::backupFile});
+        FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, "player");
     }
 
     // Tables with Ann's 700 and an identity, saved well.

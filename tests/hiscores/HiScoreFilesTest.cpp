@@ -1,4 +1,5 @@
 #include "HiScoreFolder.h"
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -125,6 +126,43 @@ TEST_F(HiScoreFilesTest, LoadingKeepsTheBestTenOfAModeAndDropsModesWithoutATable
     EXPECT_EQ(sync().lowestLocalScore(3), 0);
     // Loading never rewrites the file it reads.
     EXPECT_EQ(readFile("config/hiscore.xml"), before);
+}
+
+// The local file is saved when it would change: not for tables as it holds them, but for an
+// identity it lacks (one the server gave, kept from before the load) and for a file that did not
+// read whole, which is saved whole again.
+TEST_F(HiScoreFilesTest, SavingIfChangedSavesOnlyWhatTheFileDoesNotHold) {
+    sync().insertLocal(0, record(500, 0, "Bo"));
+    ASSERT_TRUE(sync().saveLocal("hiscore.xml"));
+    const std::string saved = readFile("config/hiscore.xml");
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time("config/hiscore.xml", longAgo);
+
+    HiScoreSync loaded(http_, clock_, {});
+    loaded.loadLocal("hiscore.xml");
+    EXPECT_TRUE(loaded.saveLocalIfChanged());
+    EXPECT_EQ(std::filesystem::last_write_time("config/hiscore.xml"), longAgo);
+
+    loaded.tables().setClientGuid("G-9");
+    loaded.loadLocal("hiscore.xml");
+    EXPECT_EQ(loaded.clientGuid(), "G-9");
+    EXPECT_TRUE(loaded.saveLocalIfChanged());
+    EXPECT_EQ(readFile("config/hiscore.xml").rfind("<HiScore client_guid=\"G-9\" checksum=\"", 0), 0u);
+
+    // The same tables with bare line feeds: the root's end meets the end of the file.
+    std::string bare;
+    for (char c : saved) {
+        if (c != '\r') {
+            bare += c;
+        }
+    }
+    writeFile("config/hiscore.xml", bare);
+    HiScoreSync fromBare(http_, clock_, {});
+    fromBare.loadLocal("hiscore.xml");
+    EXPECT_EQ(fromBare.status(), "");
+    EXPECT_EQ(readFile("config/hiscore.xml"), bare) << "loading never rewrites";
+    EXPECT_TRUE(fromBare.saveLocalIfChanged());
+    EXPECT_EQ(readFile("config/hiscore.xml"), saved);
 }
 
 TEST_F(HiScoreFilesTest, AnEditedScoreIsCaughtAndOtherEditsAreNot) {

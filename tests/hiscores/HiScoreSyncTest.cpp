@@ -3,7 +3,6 @@
 #include "io/XmlWriter.h"
 #include <atomic>
 #include <chrono>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -130,88 +129,12 @@ protected:
     }
 };
 
-TEST_F(HiScoreSyncTest, RequestTextForBlankTables) {
-    std::string expected = "<HiScore product_id=\"2\" num_modes=\"3\" max_length=\"10\" checksum=\"" +
-                           HiScoreTable(3, 10).checksum() + "\">\r\n";
-    for (int mode = 0; mode < 3; ++mode) {
-        for (int place = 0; place < 10; ++place) {
-            expected += blankLine(mode);
-        }
-    }
-    expected += "</HiScore>\r\n";
-    EXPECT_EQ(sync().requestText(), expected);
-    EXPECT_EQ(occurrences(expected, "<Record "), 30);
-    EXPECT_EQ(occurrences(expected, "/>\r\n\r\n"), 30);
-}
-
 TEST_F(HiScoreSyncTest, TheIdentityGoesBetweenProductIdAndNumModes) {
     exchange("<ServerAnswer client_guid=\"X-42\"/>");
     EXPECT_EQ(sync().requestText().rfind("<HiScore product_id=\"2\" client_guid=\"X-42\" num_modes=\"3\" "
                                          "max_length=\"10\" checksum=\"",
                                          0),
               0u);
-}
-
-TEST_F(HiScoreSyncTest, TheRequestCarriesTheHeadersAndTheMultipartBody) {
-    clock_.setSecondsNow(1'700'000'000);
-    exchange("");
-    const auto requests = http_.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    const HttpPost& post = requests.front();
-    EXPECT_EQ(post.host, "scores.example");
-    EXPECT_EQ(post.port, 8123);
-    EXPECT_EQ(post.path, "/hiscore/hs_sync.php");
-    EXPECT_EQ(post.connectTimeoutMilliseconds, 30000);
-    EXPECT_EQ(post.maxAnswerBytes, 1u << 20);
-    const std::string boundary = HiScoreSync::makeBoundary(1'700'000'000);
-    std::vector<std::string> headers;
-    for (const HttpHeader& header : post.headers) {
-        headers.push_back(header.name + ": " + header.value);
-    }
-    EXPECT_EQ(headers, (std::vector<std::string>{
-                           "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)",
-                           "Accept: text/*",
-                           "Pragma: no-cache",
-                           "Content-Type: multipart/form-data; boundary=" + boundary,
-                           "Connection: Close",
-                           "Accept-Language: en-us",
-                       }));
-    EXPECT_EQ(post.body, "--" + boundary + "\r\nContent-Disposition: form-data; name=\"text\"\r\n\r\n" +
-                             sync().requestText() + "\r\n--" + boundary + "--\r\n\r\n");
-}
-
-TEST_F(HiScoreSyncTest, BoundariesComeFromTheSecondsOfTheClock) {
-    std::set<std::string> seen;
-    for (std::int64_t seconds : {0LL, 1LL, 2LL, 1'700'000'000LL, 4'294'967'296LL + 5}) {
-        const std::string boundary = HiScoreSync::makeBoundary(seconds);
-        EXPECT_EQ(boundary.size(), 34u);
-        EXPECT_EQ(boundary.substr(0, 2), "--");
-        EXPECT_EQ(boundary.find_first_not_of("abcdef0123456789", 2), std::string::npos) << boundary;
-        EXPECT_EQ(HiScoreSync::makeBoundary(seconds), boundary);
-        seen.insert(boundary);
-    }
-    EXPECT_EQ(seen.size(), 5u);
-    // The first value of the C standard's generator seeded with 1 is 16838: 16838 % 16 = 6 -> '0'.
-    EXPECT_EQ(HiScoreSync::makeBoundary(1)[2], '0');
-
-    exchange("");
-    exchange("");
-    clock_.setSecondsNow(clock_.secondsNow() + 1);
-    exchange("");
-    const auto requests = http_.requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0].body, requests[1].body);
-    EXPECT_NE(requests[1].body.substr(0, 36), requests[2].body.substr(0, 36));
-}
-
-TEST_F(HiScoreSyncTest, TwoPressesMakeOneRequest) {
-    http_.hold();
-    sync().startSync();
-    sync().startSync();
-    http_.release();
-    waitForWorker();
-    EXPECT_EQ(http_.requests().size(), 1u);
-    EXPECT_EQ(sync().status(), "SYNCHRONIZATION COMPLETE.");
 }
 
 TEST_F(HiScoreSyncTest, EveryFailureHasItsStatusAndChangesNothing) {
@@ -428,11 +351,6 @@ TEST_F(HiScoreSyncTest, AnAnswerWaitingWhenTheNextExchangeStartsIsAppliedFirst) 
     }
 }
 
-TEST_F(HiScoreSyncTest, AnAnswerEndsAtItsFirstZeroByte) {
-    exchange(std::string("<ServerAnswer client_guid=\"A\"/>\0<ServerAnswer client_guid=\"B\"/>", 62));
-    EXPECT_EQ(sync().clientGuid(), "A");
-}
-
 TEST_F(HiScoreSyncTest, DeeplyNestedAnswersDoNotExhaustTheStack) {
     const std::string before = tablesText();
     std::string answer;
@@ -443,20 +361,6 @@ TEST_F(HiScoreSyncTest, DeeplyNestedAnswersDoNotExhaustTheStack) {
     exchange(answer);
     EXPECT_EQ(tablesText(), before);
     EXPECT_EQ(sync().status(), "CONNECTION TERMINATED BY REMOTE HOST.");
-}
-
-TEST_F(HiScoreSyncTest, DestructionStopsAnExchangeInProgress) {
-    auto running = std::make_unique<HiScoreSync>(http_, clock_, HiScoreServerSettings{});
-    http_.hold();
-    running->startSync();
-    while (http_.postsStarted() == 0) {
-        std::this_thread::yield();
-    }
-    const auto started = std::chrono::steady_clock::now();
-    running.reset();
-    // A watchdog only: a held post would otherwise never return.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    EXPECT_EQ(http_.requests().size(), 1u);
 }
 
 // The browser's client posts in the background: no worker, the post completes on the main
@@ -489,15 +393,4 @@ TEST_F(HiScoreSyncTest, ABackgroundPostThatFailsSaysWhyAndChangesNothing) {
     sync().applyAnswer();
     EXPECT_EQ(sync().status(), "UNABLE TO CONNECT TO SERVER.");
     EXPECT_EQ(tablesText(), before);
-}
-
-// A post still out when the object goes must never complete into it afterwards.
-TEST_F(HiScoreSyncTest, DestructionEndsABackgroundPost) {
-    http_.postInBackgroundFromNow();
-    auto running = std::make_unique<HiScoreSync>(http_, clock_, HiScoreServerSettings{});
-    running->startSync();
-    ASSERT_EQ(http_.backgroundPostsWaiting(), 1);
-    running.reset();
-    EXPECT_EQ(http_.backgroundPostsWaiting(), 0);
-    EXPECT_EQ(http_.completeBackgroundPosts(), 0);
 }

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         HiScoreFolder::SetUp();
         fs::create_directories("player");
-        FileSystem::instance().keepInPlayerFolder("player", {HiScoreSync::localFile, "hiscore_backup.xml"});
+        FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, "player");
     }
 
     static int kills() {

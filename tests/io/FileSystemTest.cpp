@@ -1,7 +1,10 @@
 #include "io/FileSystem.h"
 #include "IoFolderTest.h"
 #include "io/FileReader.h"
+#include "io/PlayerFiles.h"
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -92,11 +95,61 @@ TEST_F(FileSystemTest, WriteRewritesTheFileWhereItWasFound) {
 
 TEST_F(FileSystemTest, CreateMakesTheFileInTheFirstFolder) {
     {
-        auto stream = open("made.txt", "create");
+        auto stream = open("Preferences.xml", "create");
         ASSERT_TRUE(stream);
         stream->write("made");
     }
-    EXPECT_EQ(readFile("config/made.txt"), "made");
+    EXPECT_EQ(readFile("config/Preferences.xml"), "made");
+    EXPECT_FALSE(std::filesystem::exists("gamelog.log"));
+}
+
+// Only the player's files are saved: a save of any other name, one forgotten in their list, is
+// refused and said in the log, and the file stays as it was.
+TEST_F(FileSystemTest, ASaveOfAFileThatIsNoneOfThePlayersFilesIsRefusedAndLogged) {
+    writeFile("config/notes.xml", "kept");
+    for (const char* mode : {"write", "create"}) {
+        EXPECT_FALSE(open("notes.xml", mode)) << mode;
+        EXPECT_FALSE(open("unknown.xml", mode)) << mode;
+    }
+    EXPECT_EQ(readFile("config/notes.xml"), "kept");
+    EXPECT_FALSE(std::filesystem::exists("config/unknown.xml"));
+    EXPECT_EQ(occurrences(log(), "Error:Cant save notes.xml: it is none of the player's files\r\n"), 2);
+    EXPECT_EQ(occurrences(log(), "Error:Cant save unknown.xml: it is none of the player's files\r\n"), 2);
+    EXPECT_EQ(occurrences(log(), "Cant open file"), 0);
+    auto reader = open("notes.xml", "read");
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(readAll(*reader), "kept");
+}
+
+// Every file the game saves is declared once, and the file search keeps it in the folder of its
+// kind, with the access its kind declares.
+TEST_F(FileSystemTest, EachOfThePlayersFilesIsSavedInTheFolderOfItsKind) {
+    std::set<std::string> names;
+    for (const PlayerFile& file : playerfiles::all) {
+        EXPECT_TRUE(names.insert(file.name).second) << file.name << " is declared twice";
+        EXPECT_EQ(playerfiles::find(file.name), &file);
+    }
+    EXPECT_EQ(playerfiles::find("gamelog.log"), nullptr);
+    FileSystem::instance().setPlayerFolder(PlayerFolder::settings, "home/settings");
+    FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, "home/hiscores");
+    for (const PlayerFile& file : playerfiles::all) {
+        auto saving = open(file.name, "write");
+        ASSERT_TRUE(saving) << file.name;
+        saving->write(file.name);
+        saving->close();
+        const std::string folder =
+            file.folder == PlayerFolder::settings ? "home/settings/" : "home/hiscores/";
+        EXPECT_EQ(readFile(folder + file.name), file.name);
+        EXPECT_TRUE(FileSystem::instance().keepsInPlayerFolder(file.name));
+#ifndef _WIN32
+        // Windows keeps no owner-only mode bits: its profile folders are private by their access lists.
+        if (file.access == FileWriter::Access::ownerOnly) {
+            EXPECT_EQ(std::filesystem::status(folder + file.name).permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << file.name;
+        }
+#endif
+    }
     EXPECT_FALSE(std::filesystem::exists("gamelog.log"));
 }
 
@@ -193,7 +246,7 @@ TEST_F(FileSystemTest, ContainsLooksInEveryFolderWithoutLogging) {
 TEST_F(FileSystemTest, ThePlayersFilesAreReadFromHisFolderFirstAndAlwaysSavedThere) {
     namespace fs = std::filesystem;
     writeFile("config/hiscore.xml", "shipped");
-    FileSystem::instance().keepInPlayerFolder("home/.local/share/gridbloom", {"hiscore.xml"});
+    FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, "home/.local/share/gridbloom");
     auto shipped = open("hiscore.xml", "read");
     ASSERT_TRUE(shipped);
     EXPECT_EQ(readAll(*shipped), "shipped");
@@ -218,7 +271,7 @@ TEST_F(FileSystemTest, ThePlayersFilesAreReadFromHisFolderFirstAndAlwaysSavedThe
 
 TEST_F(FileSystemTest, APlayersFileThatCannotBeSavedIsLogged) {
     writeFile("blocked", "a file where the player's folder should be");
-    FileSystem::instance().keepInPlayerFolder("blocked", {"Preferences.xml"});
+    FileSystem::instance().setPlayerFolder(PlayerFolder::settings, "blocked");
     EXPECT_FALSE(open("Preferences.xml", "write"));
     EXPECT_EQ(log(), cantOpen("blocked/Preferences.xml"));
 }

@@ -66,14 +66,8 @@ class SavedLevelRoundTrip : public FolderTest, public testing::WithParamInterfac
 protected:
     void SetUp() override {
         FolderTest::SetUp();
-        std::vector<std::string> names;
-        for (Mode mode : modes) {
-            names.push_back(SavedLevel::fileName(mode));
-        }
-        FileSystem::instance().keepInPlayerFolder("saves", names);
+        FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, "saves");
     }
-
-    static constexpr std::array<Mode, 4> modes = {Mode::Easy, Mode::Normal, Mode::Hard, Mode::Expert};
 
     // Plays the board a random while: turns (some left halfway), locks, clock steps of odd sizes.
     void play(Board& board) {

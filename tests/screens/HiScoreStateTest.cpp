@@ -170,22 +170,21 @@ TEST_F(HiScoreStateTest, AnExpertResultShowsTheHardTableAndStoresNothing) {
     EXPECT_EQ(state<GameState>()->engine().mode(), Mode::Expert);
 }
 
-TEST_F(HiScoreStateTest, TheLocalFileIsRewrittenOnEveryVisitButNotByTheEndOfLevelCheck) {
-    // The same tables with bare line feeds: a save writes them back with CR LF.
-    std::string installed = readFile("config/hiscore.xml");
-    std::string bare;
-    for (char c : installed) {
-        if (c != '\r') {
-            bare += c;
-        }
-    }
-    writeFile("config/hiscore.xml", bare);
+// The local file is saved when its tables changed: by a new result, not by the end of a level's
+// check nor by a visit from the menu with nothing new.
+TEST_F(HiScoreStateTest, TheLocalFileIsSavedOnlyWhenItsTablesChange) {
     game();
+    const std::filesystem::path file = folder_ / "config/hiscore.xml";
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(file, longAgo);
     HiScoreSync::loadTables(*headless_.http, *headless_.clock);
-    EXPECT_EQ(readFile("config/hiscore.xml"), bare);
-    EXPECT_EQ(HiScoreSync::instance()->status(), "");
+    EXPECT_EQ(std::filesystem::last_write_time(file), longAgo) << "the end of a level's check";
     fromMenu();
-    EXPECT_EQ(readFile("config/hiscore.xml"), installed);
+    EXPECT_EQ(std::filesystem::last_write_time(file), longAgo) << "a visit from the menu";
+    EXPECT_EQ(HiScoreSync::instance()->status(), "");
+    afterGame("Ann", 300, Mode::Easy);
+    EXPECT_NE(std::filesystem::last_write_time(file), longAgo) << "a new result";
+    EXPECT_NE(readFile("config/hiscore.xml").find("name=\"Ann\""), std::string::npos);
 }
 
 TEST_F(HiScoreStateTest, TheMusicKeyStartsTheScreensMusic) {

@@ -159,7 +159,7 @@ TEST_P(ParallelExchangeTest, OneClientsParallelExchangesKeepItsBestTen) {
             FakeClock clock;
             CurlHttpClient curl;
             HiScoreSync player(unused, clock, {});
-            player.setAttribute("client_guid", identity);
+            player.tables().setClientGuid(identity);
             const int port = ports[static_cast<std::size_t>(t) % ports.size()];
             for (int n = 0; n < exchangesEach; ++n) {
                 for (int mode = 0; mode < modes; ++mode) {

@@ -162,7 +162,7 @@ TEST_F(Win32ServicesTest, FoldersWithLettersBeyondAsciiHoldThePlayersFilesTheLog
     EXPECT_TRUE(std::filesystem::is_regular_file(local / L"Gridbloom" / L"gamelog.log"));
 
     FileSystem& files = FileSystem::instance();
-    files.keepInPlayerFolder(folders.settings, {"Preferences.xml"});
+    files.setPlayerFolder(PlayerFolder::settings, folders.settings);
     auto saved = files.open("Preferences.xml", "write");
     ASSERT_NE(saved, nullptr);
     saved->write("<Preferences/>");
