@@ -4,10 +4,10 @@
 #include "game/EngineBlossom.h"
 #include "game/EngineBlossomHS.h"
 #include "game/GameState.h"
-#include "game/LevelScore.h"
 #include "hiscores/HiScoreSync.h"
 #include "hiscores/NewResult.h"
 #include "platform/headless/FakeHttpClient.h"
+#include "puzzle/LevelScore.h"
 #include "screens/HiScoreState.h"
 #include "screens/MenuState.h"
 #include <algorithm>

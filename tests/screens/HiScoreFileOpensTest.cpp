@@ -1,7 +1,7 @@
 #include "game/EngineBlossom.h"
 #include "game/EngineBlossomHS.h"
 #include "game/EngineFixture.h"
-#include "game/LevelScore.h"
+#include "puzzle/LevelScore.h"
 #include "screens/HiScoreState.h"
 #include <array>
 #include <cerrno>
