@@ -10,6 +10,8 @@
 #include "io/Logger.h"
 #include "platform/headless/FakeClock.h"
 #include "platform/headless/FakeHttpClient.h"
+#include "puzzle/RotationSpeed.h"
+#include "puzzle/Tile.h"
 #include "support/ScratchFolder.h"
 #include <cmath>
 #include <cstddef>
@@ -39,18 +41,16 @@ void writeFile(const char* name, std::string_view bytes) {
 
 bool inRange(const Preferences& preferences) {
     return preferences.volume >= 0 && preferences.volume <= Preferences::loudest &&
-           preferences.rotationSpeed >= Preferences::slowestSpeed &&
-           preferences.rotationSpeed <= Preferences::fastestSpeed &&
+           Tile::rotationSpeed >= RotationSpeed::slowest && Tile::rotationSpeed <= RotationSpeed::fastest &&
            preferences.windowSize.x >= Preferences::smallestWindow.x &&
            preferences.windowSize.x <= Preferences::largestWindow.x &&
            preferences.windowSize.y >= Preferences::smallestWindow.y &&
            preferences.windowSize.y <= Preferences::largestWindow.y;
 }
 
-bool same(const Preferences& a, const Preferences& b, float speedTolerance) {
-    return a.volume == b.volume && std::fabs(a.rotationSpeed - b.rotationSpeed) <= speedTolerance &&
-           a.backgroundAnimations == b.backgroundAnimations && a.windowSize.x == b.windowSize.x &&
-           a.windowSize.y == b.windowSize.y;
+bool same(const Preferences& a, const Preferences& b) {
+    return a.volume == b.volume && a.backgroundAnimations == b.backgroundAnimations &&
+           a.windowSize.x == b.windowSize.x && a.windowSize.y == b.windowSize.y;
 }
 
 Preferences savedAndLoaded(const Preferences& preferences) {
@@ -60,13 +60,17 @@ Preferences savedAndLoaded(const Preferences& preferences) {
     return loaded;
 }
 
+// The speed is printed with six digits, so one save may round it; a second gives it back.
 void checkPreferences() {
+    Tile::rotationSpeed = RotationSpeed::atStart;
     Preferences loaded;
     loaded.load();
     fuzzCheck(inRange(loaded));
+    const float speed = Tile::rotationSpeed;
     const Preferences once = savedAndLoaded(loaded);
-    fuzzCheck(same(once, loaded, loaded.rotationSpeed * 1e-5f));
-    fuzzCheck(same(savedAndLoaded(once), once, 0.0f));
+    fuzzCheck(same(once, loaded) && std::fabs(Tile::rotationSpeed - speed) <= speed * 1e-5f);
+    const float onceSpeed = Tile::rotationSpeed;
+    fuzzCheck(same(savedAndLoaded(once), once) && Tile::rotationSpeed == onceSpeed);
 }
 
 void checkServerSettings() {

@@ -8,6 +8,7 @@
 #include "puzzle/Board.h"
 #include "puzzle/BoardOwner.h"
 #include "puzzle/SavedLevel.h"
+#include "puzzle/Tile.h"
 #include "support/ScratchFolder.h"
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,7 @@ std::vector<Seed> playerFileSeeds() {
     seeds.push_back({"fuzz_saved_level", "most-turns.xml", savedFile(mostTurns, scratch.path())});
     Preferences preferences;
     preferences.volume = 7;
-    preferences.rotationSpeed = 0.35f;
+    Tile::rotationSpeed = 0.35f;
     preferences.backgroundAnimations = false;
     preferences.windowSize = {1024, 600};
     preferences.save();

@@ -3,8 +3,9 @@
 #include "io/Values.h"
 #include "io/XmlReader.h"
 #include "io/XmlWriter.h"
+#include "puzzle/RotationSpeed.h"
+#include "puzzle/Tile.h"
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 void Preferences::load() {
@@ -17,7 +18,7 @@ void Preferences::save() const {
         return;
     }
     char speed[32];
-    std::snprintf(speed, sizeof speed, "%g", static_cast<double>(rotationSpeed));
+    std::snprintf(speed, sizeof speed, "%g", static_cast<double>(Tile::rotationSpeed));
     XmlWriter writer(*stream);
     writer.beginElement("Preferences");
     writer.attribute("music.volume", values::fromInt(volume));
@@ -32,8 +33,7 @@ void Preferences::setAttribute(const std::string& name, const std::string& value
     if (name == "music.volume") {
         volume = std::clamp(values::toInt(value), 0, loudest);
     } else if (name == "rotation.speed") {
-        const float speed = values::toReal(value);
-        rotationSpeed = std::isfinite(speed) ? std::clamp(speed, slowestSpeed, fastestSpeed) : 1.0f;
+        Tile::rotationSpeed = RotationSpeed::accepted(values::toReal(value));
     } else if (name == "background.animations") {
         backgroundAnimations = values::toBool(value);
     } else if (name == "window.size") {

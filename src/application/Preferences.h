@@ -8,14 +8,12 @@
 // What the player chose and keeps from one game to the next: the volume, the speed tiles turn
 // at, whether the background animations show, and the size of the window. The file
 // "Preferences.xml" in the player's settings, root "Preferences"; values out of their range are
-// brought into it.
+// brought into it. The speed has one home, the tiles' process-wide Tile::rotationSpeed, which
+// the file is read into and written from.
 class Preferences : public Serializable {
 public:
     static constexpr const char* fileName = playerfiles::preferences.name;
     static constexpr std::int32_t loudest = 100;
-    // A file may set any speed the keys can reach, a little beyond their limits.
-    static constexpr float slowestSpeed = 0.1f;
-    static constexpr float fastestSpeed = 5.2f;
     // Windows smaller than this would show a picture too small to play on.
     static constexpr Point smallestWindow{320, 240};
     static constexpr Point largestWindow{16384, 16384};
@@ -29,7 +27,6 @@ public:
     int readChild(XmlReader& reader, const std::string& name) override;
 
     std::int32_t volume = 60;
-    float rotationSpeed = 1.0f;
     bool backgroundAnimations = true;
     Point windowSize{640, 480};
 };

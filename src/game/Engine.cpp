@@ -21,8 +21,7 @@
 #include <utility>
 
 Engine::Engine(GameApp& game, Mode mode) : game_(game), mode_(mode) {
-    // The speed and the backgrounds are the player's, kept from his last game.
-    Tile::rotationSpeed = game.preferences().rotationSpeed;
+    // The backgrounds are the player's, kept from his last game.
     showBackground_ = game.preferences().backgroundAnimations;
     XmlReader::load("Engine.xml", *this);
     push(std::make_unique<EnginePlaying>(*this));
@@ -49,7 +48,6 @@ Engine::~Engine() {
     if (!screens_.empty() && screens_.front()->levelInPlay()) {
         board_->saved().save();
     }
-    game_.preferences().rotationSpeed = Tile::rotationSpeed;
     game_.preferences().backgroundAnimations = showBackground_;
     tileViews_.clear();
     board_.reset();

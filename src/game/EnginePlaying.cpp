@@ -4,6 +4,7 @@
 #include "game/Engine.h"
 #include "game/TileView.h"
 #include "input/InputDispatcher.h"
+#include "puzzle/RotationSpeed.h"
 #include "puzzle/Tile.h"
 #include <cstdio>
 
@@ -62,14 +63,10 @@ void EnginePlaying::keyPressed(const std::string& key) {
     if (key == "Tab") {
         engine.toggleBackground();
     } else if (key == "Greater") {
-        if (Tile::rotationSpeed < fastestSpeed) {
-            Tile::rotationSpeed += speedStep;
-        }
+        Tile::rotationSpeed = RotationSpeed::faster(Tile::rotationSpeed);
         showSpeed();
     } else if (key == "Less") {
-        if (Tile::rotationSpeed > slowestSpeed) {
-            Tile::rotationSpeed -= speedStep;
-        }
+        Tile::rotationSpeed = RotationSpeed::slower(Tile::rotationSpeed);
         showSpeed();
     } else if (const auto command = Engine::commandForKey(key)) {
         engine.perform(*command);

@@ -34,10 +34,6 @@ public:
     // Where the keyboard cursor stands while it is shown.
     std::optional<Board::Cell> keyboardCursor() const;
 
-    // The turn speed moves by this step between these bounds.
-    static constexpr float speedStep = 0.1f;
-    static constexpr float fastestSpeed = 5.0f;
-    static constexpr float slowestSpeed = 0.3f;
     // "ROTATION SPEED: " and the speed printed with "%g".
     static std::string speedMessage(float speed);
 

@@ -1,9 +1,10 @@
 #include "puzzle/Tile.h"
+#include "puzzle/RotationSpeed.h"
 #include "puzzle/TileIdle.h"
 #include "puzzle/TileListener.h"
 #include <array>
 
-float Tile::rotationSpeed = 1.0f;
+float Tile::rotationSpeed = RotationSpeed::atStart;
 
 namespace {
 

@@ -19,7 +19,8 @@ public:
     static constexpr std::int32_t right = 2;
     static constexpr std::int32_t down = 3;
 
-    // Multiplies the speed of every turn; process-wide, 1.0 at start, never reset by the game.
+    // Multiplies the speed of every turn; process-wide, 1.0 at start, never reset by the game;
+    // RotationSpeed holds how it steps and what a stored speed may be.
     static float rotationSpeed;
     // Seconds a quarter turn lasts at speed 1. The generated turn animations hold one revolution
     // of four quarters (32 frames of 0.025 s), and the data tests hold them to this.
