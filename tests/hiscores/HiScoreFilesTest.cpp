@@ -135,8 +135,10 @@ TEST_F(HiScoreFilesTest, SavingIfChangedSavesOnlyWhatTheFileDoesNotHold) {
     sync().insertLocal(0, record(500, 0, "Bo"));
     ASSERT_TRUE(sync().saveLocal("hiscore.xml"));
     const std::string saved = readFile("config/hiscore.xml");
-    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
-    std::filesystem::last_write_time("config/hiscore.xml", longAgo);
+    std::filesystem::last_write_time("config/hiscore.xml",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    // As the file system keeps it (Windows to a tenth of a microsecond).
+    const auto longAgo = std::filesystem::last_write_time("config/hiscore.xml");
 
     HiScoreSync loaded(http_, clock_, {});
     loaded.loadLocal("hiscore.xml");

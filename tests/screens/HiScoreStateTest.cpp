@@ -175,8 +175,10 @@ TEST_F(HiScoreStateTest, AnExpertResultShowsTheHardTableAndStoresNothing) {
 TEST_F(HiScoreStateTest, TheLocalFileIsSavedOnlyWhenItsTablesChange) {
     game();
     const std::filesystem::path file = folder_ / "config/hiscore.xml";
-    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
-    std::filesystem::last_write_time(file, longAgo);
+    std::filesystem::last_write_time(file,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    // As the file system keeps it (Windows to a tenth of a microsecond).
+    const auto longAgo = std::filesystem::last_write_time(file);
     game().hiscores().loadTables();
     EXPECT_EQ(std::filesystem::last_write_time(file), longAgo) << "the end of a level's check";
     fromMenu();
