@@ -4,6 +4,7 @@
 // settings give a port and make the exchange's post for that host and port.
 #include "FuzzCheck.h"
 #include "application/Preferences.h"
+#include "base/ServiceSlot.h"
 #include "hiscores/HiScoreServerSettings.h"
 #include "hiscores/HiScoreSync.h"
 #include "io/FileSystem.h"
@@ -12,6 +13,7 @@
 #include "platform/headless/FakeHttpClient.h"
 #include "puzzle/RotationSpeed.h"
 #include "puzzle/Tile.h"
+#include "support/HeadlessServices.h"
 #include "support/ScratchFolder.h"
 #include <cmath>
 #include <cstddef>
@@ -26,6 +28,7 @@ constexpr const char* serverFile = "HiScoreSync.xml";
 
 // The player's settings folder, as the game keeps it.
 const std::filesystem::path& folder() {
+    static HeadlessServices services;
     static const ScratchFolder scratch("gridbloom-fuzz-settings");
     static const std::filesystem::path path = [] {
         FileSystem::instance().setPlayerFolder(PlayerFolder::settings, scratch.path().string() + "/");
@@ -86,11 +89,12 @@ void checkServerSettings() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Each input's messages go to a log of its own, which the next input's replaces.
+    ServiceSlot<Logger> log(std::make_unique<Logger>(""));
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     writeFile(Preferences::fileName, bytes);
     writeFile(serverFile, bytes);
     checkPreferences();
     checkServerSettings();
-    Logger::shutdown();
     return 0;
 }

@@ -135,8 +135,10 @@ TEST_F(HiScoreFilesTest, SavingIfChangedSavesOnlyWhatTheFileDoesNotHold) {
     sync().insertLocal(0, record(500, 0, "Bo"));
     ASSERT_TRUE(sync().saveLocal("hiscore.xml"));
     const std::string saved = readFile("config/hiscore.xml");
-    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
-    std::filesystem::last_write_time("config/hiscore.xml", longAgo);
+    std::filesystem::last_write_time("config/hiscore.xml",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    // As the file system keeps it (Windows to a tenth of a microsecond).
+    const auto longAgo = std::filesystem::last_write_time("config/hiscore.xml");
 
     HiScoreSync loaded(http_, clock_, {});
     loaded.loadLocal("hiscore.xml");
@@ -333,8 +335,8 @@ TEST_F(HiScoreFilesTest, InstalledFilesAreBlankAndLoadCleanly) {
     EXPECT_EQ(readFile("installed/hiscore.xml"), local + "</HiScore>\r\n");
     EXPECT_EQ(readFile("installed/hiscore_global.xml"), global + "</Top100>\r\n");
 
-    FileSystem::destroy();
-    FileSystem::instance().addSearchDirectory("./installed/");
+    ServiceSlot<FileSystem> installedOnly(std::make_unique<FileSystem>());
+    installedOnly.get()->addSearchDirectory("./installed/");
     sync().loadLocal("hiscore.xml");
     sync().loadGlobal("hiscore_global.xml");
     EXPECT_EQ(sync().status(), "");
@@ -395,21 +397,21 @@ TEST_F(HiScoreFilesTest, ServerSettingsComeFromHiScoreSyncXml) {
     }
 }
 
-TEST_F(HiScoreFilesTest, TheProcessWideObjectIsMadeOnceUntilDestroyed) {
+TEST_F(HiScoreFilesTest, TheServicesMakeTheHiscoresOnceAtTheirFirstUseAndEndThem) {
     EXPECT_EQ(HiScoreSync::instance(), nullptr);
     writeFile("config/HiScoreSync.xml", "<HiScoreSync server.host=\"h\" server.port=\"81\"/>\r\n");
-    HiScoreSync& first = HiScoreSync::create(http_, clock_);
-    EXPECT_EQ(&HiScoreSync::create(http_, clock_), &first);
+    HiScoreSync& first = services().hiscores();
+    EXPECT_EQ(&services().hiscores(), &first);
     EXPECT_EQ(HiScoreSync::instance(), &first);
     EXPECT_EQ(first.productId(), 2u);
-    http_.setAnswer({HttpFailure::none, ""});
+    headless_.http->setAnswer({HttpFailure::none, ""});
     first.startSync();
     while (first.syncRunning()) {
         std::this_thread::yield();
     }
-    ASSERT_EQ(http_.requests().size(), 1u);
-    EXPECT_EQ(http_.requests()[0].host, "h");
-    EXPECT_EQ(http_.requests()[0].port, 81);
-    HiScoreSync::destroy();
+    ASSERT_EQ(headless_.http->requests().size(), 1u);
+    EXPECT_EQ(headless_.http->requests()[0].host, "h");
+    EXPECT_EQ(headless_.http->requests()[0].port, 81);
+    endServices();
     EXPECT_EQ(HiScoreSync::instance(), nullptr);
 }
