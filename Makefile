@@ -1,6 +1,8 @@
 # The two commands: `make run` builds and starts the game, `make test` runs the whole test suite.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
+# The hiscore server built alone, without the game's libraries and data (GRIDBLOOM_GAME=OFF).
+SERVER_DIR := build/server
 TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 DEB_DIR := build/deb
@@ -19,7 +21,7 @@ RELEASE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRI
 TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDBLOOM_WERROR=ON \
   -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
 
-.PHONY: deps build run test smoke check-format bench bench-server fuzz server run-server clean \
+.PHONY: deps build run test smoke check-format bench bench-server fuzz server check-server-alone run-server clean \
   install uninstall deb check-deb screenshots web test-web windows test-windows
 
 # Each target installs the packages of its purpose (scripts/install-deps lists them) first;
@@ -109,14 +111,23 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	scripts/run-fuzzers $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
 
+# The hiscore server alone, in its own folder: none of the game's packages are needed.
 server:
 	@scripts/install-deps server
-	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=OFF
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-hiscored
+	cmake -S . -B $(SERVER_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_GAME=OFF -DGRIDBLOOM_SERVER=ON \
+	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(SERVER_DIR) -j $(JOBS) --target gridbloom-hiscored
+
+# Configures and builds the server alone, with its tests, in a temporary folder where SDL2, curl,
+# Cairo and the rest of the game's libraries cannot be found, and runs those tests
+# (scripts/check-server-alone).
+check-server-alone:
+	@scripts/install-deps server-test
+	JOBS=$(JOBS) scripts/check-server-alone
 
 # Serves on 127.0.0.1:8080, where the shipped "HiScoreSync.xml" points; SERVER_FLAGS adds more.
 run-server: server
-	$(RELEASE_DIR)/server/gridbloom-hiscored --database $(CURDIR)/build/hiscores.sqlite $(SERVER_FLAGS)
+	$(SERVER_DIR)/server/gridbloom-hiscored --database $(CURDIR)/build/hiscores.sqlite $(SERVER_FLAGS)
 
 # The browser game: SDL2, libogg and libvorbis built once for Emscripten (scripts/build-deps),
 # the data from the native build's generator, the game and its page laid out in build/web/site
