@@ -23,7 +23,8 @@ class HiScoreExchange : private Thread {
 public:
     // ended is called as the last thing an exchange does, after its result is published: on the
     // worker, or on the main thread for a client that posts in the background.
-    HiScoreExchange(HttpClient& http, Clock& clock, HiScoreServerSettings server, std::function<void()> ended = {});
+    HiScoreExchange(HttpClient& http, Clock& clock, HiScoreServerSettings server,
+                    std::function<void()> ended = {});
     // Stops a running exchange and waits for the worker.
     ~HiScoreExchange() override;
 

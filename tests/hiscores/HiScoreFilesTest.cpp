@@ -421,11 +421,14 @@ TEST_F(HiScoreFilesTest, TheServerPathComesFromHiScoreSyncXmlWhenItIsAPath) {
         {"/a\\b", standard},
         {"/a%2", standard},
         {"/a%zz", standard},
-        {"/\xfc" "ber", standard},
+        {"/\xfc"
+         "ber",
+         standard},
         {"/a<b>", standard},
     };
     for (const Case& c : cases) {
-        writeFile("config/HiScoreSync.xml", "<HiScoreSync server.host=\"h\" server.path=\"" + c.value + "\"/>\r\n");
+        writeFile("config/HiScoreSync.xml",
+                  "<HiScoreSync server.host=\"h\" server.path=\"" + c.value + "\"/>\r\n");
         const HiScoreServerSettings settings = HiScoreServerSettings::load();
         EXPECT_EQ(settings.path, c.path) << c.value;
         EXPECT_EQ(settings.host, "h") << c.value;

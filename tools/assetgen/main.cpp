@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr const char* usage =
-    "usage: %s GAME_DIR --hiscore-host HOST --hiscore-port PORT --hiscore-path PATH --hiscore-https TRUE|FALSE\n"
-    "       [--icons FOLDER] [--sheet FILE.bmp] [--mockups FOLDER]\n";
+constexpr const char* usage = "usage: %s GAME_DIR --hiscore-host HOST --hiscore-port PORT --hiscore-path "
+                              "PATH --hiscore-https TRUE|FALSE\n"
+                              "       [--icons FOLDER] [--sheet FILE.bmp] [--mockups FOLDER]\n";
 
 // Every option takes one value; false for an unknown option or a missing value.
 bool readOptions(int argc, char** argv, std::map<std::string, std::string>& options) {
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         {"--icons", ""},        {"--sheet", ""},        {"--mockups", ""},
     };
     if (argc < 2 || !readOptions(argc, argv, options) || options["--hiscore-host"].empty() ||
-        options["--hiscore-port"].empty() || options["--hiscore-path"].empty() || options["--hiscore-https"].empty()) {
+        options["--hiscore-port"].empty() || options["--hiscore-path"].empty() ||
+        options["--hiscore-https"].empty()) {
         std::fprintf(stderr, usage, argv[0]);
         return 2;
     }
