@@ -14,12 +14,18 @@ DESTDIR ?=
 FUZZ_SECONDS ?= 60
 # Warnings stop the release build only when asked (.ci/run does); the test and fuzz builds always.
 WERROR ?= OFF
+# Build settings for every configuration below, as CMake options: a distributor's identity and
+# hiscore server (cmake/Identity.cmake, docs/BUILDING.md), for instance
+# CMAKE_ARGS='-DGRIDBLOOM_HISCORE_HOST=scores.example.net -DGRIDBLOOM_VENDOR="Ann and Bo"'. The
+# native, Windows and browser builds take the same ones, so a cross build ships the data of its
+# own settings. A value stays in a build folder's cache until it is set again.
+CMAKE_ARGS ?=
 # The release folder is shared by the game, the server and the benchmarks; each target says which
 # of the last two it builds, so `make build` needs only the game's packages.
 RELEASE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) \
-  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_ARGS)
 TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDBLOOM_WERROR=ON \
-  -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
+  -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game $(CMAKE_ARGS)
 
 .PHONY: deps build run test smoke check-format bench bench-server fuzz server check-server-alone run-server clean \
   install uninstall deb check-deb screenshots web test-web windows test-windows
@@ -107,7 +113,7 @@ fuzz:
 	@scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_FUZZ=ON -DGRIDBLOOM_WERROR=ON \
-	  -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(FUZZ_DIR)/game
+	  -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(FUZZ_DIR)/game $(CMAKE_ARGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	scripts/run-fuzzers $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
 
@@ -140,7 +146,8 @@ web:
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom_data gridbloom_blank_hiscores
 	cmake -S . -B $(WEB_DIR)/game -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-emscripten.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_WERROR=$(WERROR) -DGRIDBLOOM_WEB_DATA_DIR=$(GAME_DIR) \
-	  -DGRIDBLOOM_WEB_DIR=$(CURDIR)/$(WEB_DIR)/site -DGRIDBLOOM_WEB_TEST_DIR=$(CURDIR)/$(WEB_DIR)/test-site
+	  -DGRIDBLOOM_WEB_DIR=$(CURDIR)/$(WEB_DIR)/site -DGRIDBLOOM_WEB_TEST_DIR=$(CURDIR)/$(WEB_DIR)/test-site \
+	  $(CMAKE_ARGS)
 	cmake --build $(WEB_DIR)/game -j $(JOBS)
 
 # The test page (the game with its probe) against the hiscore server of the release build.
@@ -157,7 +164,8 @@ test-web: web
 # an installer of it (packaging/windows/gridbloom.nsi).
 WINDOWS_DIR := build/windows
 WINDOWS_CONFIG = -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw-w64-x86_64.cmake \
-  -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_NATIVE_GAME_DIR=$(GAME_DIR) -DGRIDBLOOM_NATIVE_ICON_DIR=$(CURDIR)/$(RELEASE_DIR)/icons
+  -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_NATIVE_GAME_DIR=$(GAME_DIR) -DGRIDBLOOM_NATIVE_ICON_DIR=$(CURDIR)/$(RELEASE_DIR)/icons \
+  $(CMAKE_ARGS)
 WINDOWS_VERSION := $(shell awk '/^project/ { print $$3; exit }' CMakeLists.txt)
 WINDOWS_ZIP := $(WINDOWS_DIR)/Gridbloom-$(WINDOWS_VERSION)-windows-x64.zip
 WINDOWS_SETUP := $(WINDOWS_DIR)/Gridbloom-$(WINDOWS_VERSION)-setup.exe

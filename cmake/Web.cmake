@@ -51,7 +51,8 @@ set(GRIDBLOOM_WEB_LINK_OPTIONS
   --js-library ${GRIDBLOOM_WEB_SOURCE}/gridbloom-library.js
   --pre-js ${GRIDBLOOM_WEB_SOURCE}/gridbloom-pre.js)
 
-# The data package: every file of the four data folders, at /game.
+# The data package: every file of the four data folders, at /game, once their HiScoreSync.xml is
+# seen to name this build's hiscore server (cmake/CheckHiScoreSync.cmake).
 function(gridbloom_web_data_package)
   set(package ${CMAKE_BINARY_DIR}/data-package)
   set(stamp ${package}/package.stamp)
@@ -59,6 +60,8 @@ function(gridbloom_web_data_package)
        ${GRIDBLOOM_WEB_DATA_DIR}/sound/* ${GRIDBLOOM_WEB_DATA_DIR}/images/*)
   add_custom_command(
     OUTPUT ${stamp} ${package}/gridbloom.data.gz ${package}/gridbloom-data.js
+    COMMAND ${CMAKE_COMMAND} -DSETTINGS=${GRIDBLOOM_HISCORE_SETTINGS_FILE}
+            -DFILE=${GRIDBLOOM_WEB_DATA_DIR}/config/HiScoreSync.xml -P ${PROJECT_SOURCE_DIR}/cmake/CheckHiScoreSync.cmake
     COMMAND ${CMAKE_COMMAND} -E make_directory ${package}
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${GRIDBLOOM_NODE_PATH}
             python3 /usr/share/emscripten/tools/file_packager.py ${package}/gridbloom.data
@@ -67,7 +70,7 @@ function(gridbloom_web_data_package)
             --js-output=${package}/gridbloom-data.js --no-node
     COMMAND gzip -9 -n -k -f ${package}/gridbloom.data
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${data_files}
+    DEPENDS ${data_files} ${GRIDBLOOM_HISCORE_SETTINGS_FILE}
     COMMENT "Packing the game data for the browser"
     VERBATIM)
   add_custom_target(gridbloom_web_data DEPENDS ${stamp})

@@ -1,7 +1,7 @@
 // Any bytes as the player's two settings files: the preferences ("Preferences.xml") and where the
 // hiscore server is ("HiScoreSync.xml"). The preferences load inside their ranges and, saved by
 // the game, load back as they were (the speed to the six digits it is written with); the server
-// settings give a port and make the exchange's post for that host and port.
+// settings give a port and make the exchange's post for that host, port and path.
 #include "FuzzCheck.h"
 #include "application/Preferences.h"
 #include "base/ServiceSlot.h"
@@ -83,7 +83,11 @@ void checkServerSettings() {
     FakeClock clock;
     const HiScoreSync sync(http, clock, settings);
     const HttpPost post = sync.makeRequest(HiScoreSync::makeBoundary(0), sync.requestText());
-    fuzzCheck(post.host == settings.host && post.port == settings.port && post.https == settings.https);
+    fuzzCheck(post.host == settings.host && post.port == settings.port && post.https == settings.https &&
+              post.path == settings.path);
+    // Whatever the file says, the request line keeps an absolute path without spaces or breaks.
+    fuzzCheck(!post.path.empty() && post.path.front() == '/' &&
+              post.path.find_first_of(" \t\r\n") == std::string::npos);
 }
 
 } // namespace

@@ -28,10 +28,9 @@ std::string readAtMost(std::unique_ptr<Stream> stream, std::size_t count) {
 
 } // namespace
 
-HiScoreSync::HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server,
-                         std::string requestPath, std::uint32_t numModes, std::uint32_t maxLength)
-    : tables_(numModes, maxLength),
-      exchange_(http, clock, std::move(server), std::move(requestPath), [this] { exchangeEnded(); }) {}
+HiScoreSync::HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server, std::uint32_t numModes,
+                         std::uint32_t maxLength)
+    : tables_(numModes, maxLength), exchange_(http, clock, std::move(server), [this] { exchangeEnded(); }) {}
 
 HiScoreSync::~HiScoreSync() {
     // While this object is whole: the exchange's last step calls exchangeEnded.

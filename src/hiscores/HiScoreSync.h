@@ -25,7 +25,6 @@ public:
     static constexpr const char* backupFile = playerfiles::hiscoreBackup.name;
 
     HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server,
-                std::string requestPath = hiscoreprotocol::requestPath,
                 std::uint32_t numModes = hiscoreprotocol::numModes,
                 std::uint32_t maxLength = hiscoreprotocol::maxLength);
     // Stops a running exchange and waits for the worker.
