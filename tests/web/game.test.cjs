@@ -129,11 +129,27 @@ test('the page loads and the menu shows, lit, with the keyboard on the canvas', 
   assert.ok(menu.lit > 0.05 && menu.colours > 200, `menu: ${JSON.stringify(menu)}`);
 });
 
-// What the page shows around the picture and where, in the window's pixels, with the icon and
-// the licence as the browser gets them from the addresses the page names.
-async function pageSurroundings() {
-  return page.evaluate(async () => {
-    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+// Where the picture, the footer and its line of the licence and home page are, in the window's
+// pixels.
+async function footerLayout(onPage) {
+  const box = (selector) => onPage.locator(selector).boundingBox();
+  return { window: onPage.viewportSize(), canvas: await box('#canvas'), footer: await box('footer'),
+           about: await box('#about') };
+}
+
+// The footer's line of the licence and home page, whole, under the picture and inside the window.
+function assertFooterFits(shown, size) {
+  const where = `${size}: ${JSON.stringify(shown)}`;
+  const bottom = (rect) => rect.y + rect.height;
+  assert.ok(bottom(shown.canvas) <= shown.footer.y + 0.5, where);
+  assert.ok(shown.about.y >= shown.footer.y && bottom(shown.about) <= bottom(shown.footer) + 0.5, where);
+  assert.ok(bottom(shown.footer) <= shown.window.height + 0.5 && shown.about.x + shown.about.width <= shown.window.width,
+            where);
+}
+
+test('the page names the licence and the home page under the picture, has the game\'s icon and loads only its '
+     + 'own files, each named by its content', async () => {
+  const shown = await page.evaluate(async () => {
     const icon = document.querySelector('link[rel="icon"]');
     const iconImage = new Image();
     iconImage.src = icon.href;
@@ -142,11 +158,7 @@ async function pageSurroundings() {
     const licence = document.getElementById('licence');
     const homepage = document.getElementById('homepage');
     return {
-      window: { width: innerWidth, height: innerHeight },
-      canvas: document.getElementById('canvas').getBoundingClientRect().toJSON(),
-      footer: document.querySelector('footer').getBoundingClientRect().toJSON(),
-      about: box('about'),
-      aboutText: document.getElementById('about').textContent.replace(/\s+/g, ' ').trim(),
+      about: document.getElementById('about').textContent.replace(/\s+/g, ' ').trim(),
       icon: { href: icon.getAttribute('href'), width: iconImage.naturalWidth, height: iconImage.naturalHeight,
               header: Array.from(iconBytes.slice(0, 4)) },
       licence: { text: licence.textContent, href: licence.getAttribute('href'),
@@ -154,19 +166,6 @@ async function pageSurroundings() {
       homepage: { text: homepage.textContent, href: homepage.getAttribute('href') },
     };
   });
-}
-
-// The footer's line of the licence and home page, whole, under the picture and inside the window.
-function assertFooterFits(shown, size) {
-  const where = `${size}: ${JSON.stringify({ canvas: shown.canvas, footer: shown.footer, about: shown.about })}`;
-  assert.ok(shown.canvas.bottom <= shown.footer.top + 0.5, where);
-  assert.ok(shown.about.top >= shown.footer.top && shown.about.bottom <= shown.footer.bottom + 0.5, where);
-  assert.ok(shown.footer.bottom <= shown.window.height + 0.5 && shown.about.right <= shown.window.width, where);
-}
-
-test('the page names the licence and the home page under the picture, has the game\'s icon and loads only its '
-     + 'own files, each named by its content', async () => {
-  const shown = await pageSurroundings();
   // An icon file of the generator's 16, 32 and 48 pixel pictures.
   assert.match(shown.icon.href, /^favicon\.[0-9a-f]{16}\.ico$/);
   assert.deepEqual(shown.icon.header, [0, 0, 1, 0]);
@@ -177,18 +176,8 @@ test('the page names the licence and the home page under the picture, has the ga
   assert.match(shown.licence.body, /^MIT License\n[\s\S]*Permission is hereby granted, free of charge/);
   assert.equal(shown.homepage.href, process.env.GRIDBLOOM_HOMEPAGE);
   assert.equal(shown.homepage.text, process.env.GRIDBLOOM_HOMEPAGE.replace(/^[a-z]+:\/\/|\/$/g, ''));
-  assert.match(shown.aboutText, /^Gridbloom \d+\.\d+ · free software under the MIT licence · \S+$/);
-  assertFooterFits(shown, 'the test\'s window');
-  // Smaller windows, with the note on sound shown as well (it may be gone already): the picture
-  // shrinks, the footer keeps all its lines, however many the window's width makes of them.
-  const noteHidden = await page.evaluate(() => document.getElementById('sound-note').hidden);
-  await page.evaluate(() => { document.getElementById('sound-note').hidden = false; });
-  for (const viewport of [{ width: 960, height: 780 }, { width: 800, height: 600 }, { width: 660, height: 560 }]) {
-    await page.setViewportSize(viewport);
-    assertFooterFits(await pageSurroundings(), `${viewport.width} x ${viewport.height} with the note on sound`);
-  }
-  await page.setViewportSize({ width: 960, height: 780 });
-  await page.evaluate((hidden) => { document.getElementById('sound-note').hidden = hidden; }, noteHidden);
+  assert.match(shown.about, /^Gridbloom \d+\.\d+ · free software under the MIT licence · \S+$/);
+  assertFooterFits(await footerLayout(page), 'the game\'s window');
 
   const loaded = pageResponses.filter((response) => response.path !== '/');
   const faults = loaded.filter((response) => response.status !== 200 ||
@@ -196,6 +185,24 @@ test('the page names the licence and the home page under the picture, has the ga
   assert.deepEqual(faults, [], JSON.stringify(loaded));
   for (const name of ['.wasm', '.data.gz', '.css', '.ico']) {
     assert.ok(loaded.some((response) => response.path.endsWith(name)), `${name}: ${JSON.stringify(loaded)}`);
+  }
+});
+
+// The layout alone, in windows of other sizes: the page without its scripts (so no second game
+// runs beside the test's), where the note on sound shows as it does until sound plays. The
+// picture shrinks, and the footer keeps all its lines, however many the window's width makes.
+test('the footer fits whole under the picture in smaller windows, with the note on sound', async () => {
+  const context = await browser.newContext({ javaScriptEnabled: false });
+  try {
+    const still = await context.newPage();
+    await still.goto(pageUrl);
+    assert.equal(await still.locator('#sound-note').isVisible(), true);
+    for (const viewport of [{ width: 960, height: 780 }, { width: 800, height: 600 }, { width: 660, height: 560 }]) {
+      await still.setViewportSize(viewport);
+      assertFooterFits(await footerLayout(still), `${viewport.width} x ${viewport.height}`);
+    }
+  } finally {
+    await context.close();
   }
 });
 
