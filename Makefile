@@ -136,8 +136,9 @@ run-server: server
 	$(SERVER_DIR)/server/gridbloom-hiscored --database $(CURDIR)/build/hiscores.sqlite $(SERVER_FLAGS)
 
 # The browser game: SDL2, libogg and libvorbis built once for Emscripten (scripts/build-deps),
-# the data from the native build's generator, the game and its page laid out in build/web/site
-# (serve that folder with any static web server). test-web plays it in headless Chromium.
+# the data and the page's icon from the native build's generator, the game and its page laid out
+# in build/web/site, every file but index.html named by its content (serve that folder with any
+# static web server). test-web checks that folder and plays the test page in headless Chromium.
 WEB_DIR := build/web
 web:
 	@scripts/install-deps web
@@ -146,17 +147,19 @@ web:
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom_data gridbloom_blank_hiscores
 	cmake -S . -B $(WEB_DIR)/game -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-emscripten.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_WERROR=$(WERROR) -DGRIDBLOOM_WEB_DATA_DIR=$(GAME_DIR) \
+	  -DGRIDBLOOM_WEB_ICON_DIR=$(CURDIR)/$(RELEASE_DIR)/icons \
 	  -DGRIDBLOOM_WEB_DIR=$(CURDIR)/$(WEB_DIR)/site -DGRIDBLOOM_WEB_TEST_DIR=$(CURDIR)/$(WEB_DIR)/test-site \
 	  $(CMAKE_ARGS)
 	cmake --build $(WEB_DIR)/game -j $(JOBS)
 
-# The test page (the game with its probe) against the hiscore server of the release build.
+# The sites checked as laid out (every file named by its content), then the test page (the game
+# with its probe) played against the hiscore server of the release build.
 test-web: web
 	@scripts/install-deps web-test
 	cmake --build $(WEB_DIR)/game -j $(JOBS) --target gridbloom_test_page stop_token_check
 	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-hiscored
-	tests/web/run $(WEB_DIR)/test-site $(RELEASE_DIR)/server/gridbloom-hiscored
+	tests/web/run $(WEB_DIR)/site $(WEB_DIR)/test-site $(WEB_DIR)/game $(RELEASE_DIR)/server/gridbloom-hiscored
 
 # The Windows game, cross-built with mingw-w64: SDL2, libogg and libvorbis built once for it
 # (scripts/build-deps), the data from the native build's generator, one static gridbloom.exe and
