@@ -1,6 +1,8 @@
 # The two commands: `make run` builds and starts the game, `make test` runs the whole test suite.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
+# The hiscore server built alone, without the game's libraries and data (GRIDBLOOM_GAME=OFF).
+SERVER_DIR := build/server
 TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 DEB_DIR := build/deb
@@ -12,14 +14,20 @@ DESTDIR ?=
 FUZZ_SECONDS ?= 60
 # Warnings stop the release build only when asked (.ci/run does); the test and fuzz builds always.
 WERROR ?= OFF
+# Build settings for every configuration below, as CMake options: a distributor's identity and
+# hiscore server (cmake/Identity.cmake, docs/BUILDING.md), for instance
+# CMAKE_ARGS='-DGRIDBLOOM_HISCORE_HOST=scores.example.net -DGRIDBLOOM_VENDOR="Ann and Bo"'. The
+# native, Windows and browser builds take the same ones, so a cross build ships the data of its
+# own settings. A value stays in a build folder's cache until it is set again.
+CMAKE_ARGS ?=
 # The release folder is shared by the game, the server and the benchmarks; each target says which
 # of the last two it builds, so `make build` needs only the game's packages.
 RELEASE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) \
-  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_ARGS)
 TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDBLOOM_WERROR=ON \
-  -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
+  -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game $(CMAKE_ARGS)
 
-.PHONY: deps build run test smoke check-format bench bench-server fuzz server run-server clean \
+.PHONY: deps build run test smoke check-format bench bench-server fuzz server check-server-alone run-server clean \
   install uninstall deb check-deb screenshots web test-web windows test-windows
 
 # Each target installs the packages of its purpose (scripts/install-deps lists them) first;
@@ -105,22 +113,32 @@ fuzz:
 	@scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_FUZZ=ON -DGRIDBLOOM_WERROR=ON \
-	  -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(FUZZ_DIR)/game
+	  -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(FUZZ_DIR)/game $(CMAKE_ARGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	scripts/run-fuzzers $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
 
+# The hiscore server alone, in its own folder: none of the game's packages are needed.
 server:
 	@scripts/install-deps server
-	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=OFF
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-hiscored
+	cmake -S . -B $(SERVER_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_GAME=OFF -DGRIDBLOOM_SERVER=ON \
+	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(SERVER_DIR) -j $(JOBS) --target gridbloom-hiscored
+
+# Configures and builds the server alone, with its tests, in a temporary folder where SDL2, curl,
+# Cairo and the rest of the game's libraries cannot be found, and runs those tests
+# (scripts/check-server-alone).
+check-server-alone:
+	@scripts/install-deps server-test
+	JOBS=$(JOBS) scripts/check-server-alone
 
 # Serves on 127.0.0.1:8080, where the shipped "HiScoreSync.xml" points; SERVER_FLAGS adds more.
 run-server: server
-	$(RELEASE_DIR)/server/gridbloom-hiscored --database $(CURDIR)/build/hiscores.sqlite $(SERVER_FLAGS)
+	$(SERVER_DIR)/server/gridbloom-hiscored --database $(CURDIR)/build/hiscores.sqlite $(SERVER_FLAGS)
 
 # The browser game: SDL2, libogg and libvorbis built once for Emscripten (scripts/build-deps),
-# the data from the native build's generator, the game and its page laid out in build/web/site
-# (serve that folder with any static web server). test-web plays it in headless Chromium.
+# the data and the page's icon from the native build's generator, the game and its page laid out
+# in build/web/site, every file but index.html named by its content (serve that folder with any
+# static web server). test-web checks that folder and plays the test page in headless Chromium.
 WEB_DIR := build/web
 web:
 	@scripts/install-deps web
@@ -129,16 +147,19 @@ web:
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom_data gridbloom_blank_hiscores
 	cmake -S . -B $(WEB_DIR)/game -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-emscripten.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_WERROR=$(WERROR) -DGRIDBLOOM_WEB_DATA_DIR=$(GAME_DIR) \
-	  -DGRIDBLOOM_WEB_DIR=$(CURDIR)/$(WEB_DIR)/site -DGRIDBLOOM_WEB_TEST_DIR=$(CURDIR)/$(WEB_DIR)/test-site
+	  -DGRIDBLOOM_WEB_ICON_DIR=$(CURDIR)/$(RELEASE_DIR)/icons \
+	  -DGRIDBLOOM_WEB_DIR=$(CURDIR)/$(WEB_DIR)/site -DGRIDBLOOM_WEB_TEST_DIR=$(CURDIR)/$(WEB_DIR)/test-site \
+	  $(CMAKE_ARGS)
 	cmake --build $(WEB_DIR)/game -j $(JOBS)
 
-# The test page (the game with its probe) against the hiscore server of the release build.
+# The sites checked as laid out (every file named by its content), then the test page (the game
+# with its probe) played against the hiscore server of the release build.
 test-web: web
 	@scripts/install-deps web-test
 	cmake --build $(WEB_DIR)/game -j $(JOBS) --target gridbloom_test_page stop_token_check
 	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-hiscored
-	tests/web/run $(WEB_DIR)/test-site $(RELEASE_DIR)/server/gridbloom-hiscored
+	tests/web/run $(WEB_DIR)/site $(WEB_DIR)/test-site $(WEB_DIR)/game $(RELEASE_DIR)/server/gridbloom-hiscored
 
 # The Windows game, cross-built with mingw-w64: SDL2, libogg and libvorbis built once for it
 # (scripts/build-deps), the data from the native build's generator, one static gridbloom.exe
@@ -147,7 +168,8 @@ test-web: web
 # (packaging/windows/gridbloom.nsi), both made by cmake/WindowsPackage.cmake.
 WINDOWS_DIR := build/windows
 WINDOWS_CONFIG = -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw-w64-x86_64.cmake \
-  -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_NATIVE_GAME_DIR=$(GAME_DIR) -DGRIDBLOOM_NATIVE_ICON_DIR=$(CURDIR)/$(RELEASE_DIR)/icons
+  -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_NATIVE_GAME_DIR=$(GAME_DIR) -DGRIDBLOOM_NATIVE_ICON_DIR=$(CURDIR)/$(RELEASE_DIR)/icons \
+  $(CMAKE_ARGS)
 WINDOWS_VERSION := $(shell awk '/^project/ { print $$3; exit }' CMakeLists.txt)
 WINDOWS_ZIP := $(WINDOWS_DIR)/Gridbloom-$(WINDOWS_VERSION)-windows-x64.zip
 WINDOWS_SETUP := $(WINDOWS_DIR)/Gridbloom-$(WINDOWS_VERSION)-setup.exe

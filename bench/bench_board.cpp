@@ -7,7 +7,7 @@
 #include "media/AnimationPlayer.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardOwner.h"
-#include "support/HeadlessRenderer.h"
+#include "support/HeadlessServices.h"
 #include "support/ScratchFolder.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -84,7 +84,7 @@ private:
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    HeadlessRenderer renderer_;
+    HeadlessServices services_;
     ScratchFolder scratch_;
     std::filesystem::path folder_;
     std::vector<AnimationPlayer> players_;

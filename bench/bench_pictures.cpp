@@ -3,6 +3,7 @@
 // files into memory with a plain fread, and the decode alone from bytes already in memory. The
 // three passes alternate inside each iteration, so the ratios come from one run; the files are in
 // the page cache after the first pass, as they are for a game started a second time.
+#include "base/ServiceSlot.h"
 #include "io/FileSystem.h"
 #include "media/Bitmap.h"
 #include <benchmark/benchmark.h>
@@ -59,9 +60,10 @@ void BM_LoadEveryPicture(benchmark::State& state) {
         state.SkipWithError("no generated pictures in " GRIDBLOOM_GAME_DIR);
         return;
     }
-    FileSystem::destroy();
+    // The file system the pictures load through, for this benchmark only.
+    ServiceSlot<FileSystem> files(std::make_unique<FileSystem>());
     for (const char* folder : dataFolders) {
-        FileSystem::instance().addSearchDirectory(std::string(GRIDBLOOM_GAME_DIR) + "/" + folder + "/");
+        files.get()->addSearchDirectory(std::string(GRIDBLOOM_GAME_DIR) + "/" + folder + "/");
     }
     std::vector<std::vector<std::uint8_t>> inMemory;
     std::uintmax_t bytes = 0;
@@ -92,7 +94,6 @@ void BM_LoadEveryPicture(benchmark::State& state) {
             }
         });
     }
-    FileSystem::destroy();
     const double passes = static_cast<double>(state.iterations());
     state.counters["pictures"] = static_cast<double>(pictures.size());
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;

@@ -5,12 +5,15 @@
 // so the ratio comes from one run. The settings file is written into a folder of the run's own.
 #include "2d/DDRenderer2D.h"
 #include "2d/SurfaceHolder.h"
+#include "application/Services.h"
+#include "base/ServiceSlot.h"
 #include "io/FileSystem.h"
 #include "media/AnimationData.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
 #include "media/Image.h"
 #include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "support/ScratchFolder.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -79,15 +82,16 @@ template <typename Pass> double seconds(Pass pass) {
 void BM_ToggleWindowed(benchmark::State& state) {
     const ScratchFolder settings("gridbloom-bench-toggle");
     std::ofstream(settings.path() / settingsFile) << "<DDRenderer2D windowed=\"TRUE\"/>";
-    FileSystem::destroy();
+    HeadlessPlatform headless;
+    const Services services(headless.platform);
     FileSystem& files = FileSystem::instance();
     files.setPlayerFolder(PlayerFolder::settings, settings.path().string());
     for (const char* folder : dataFolders) {
         files.addSearchDirectory(std::string(GRIDBLOOM_GAME_DIR) + "/" + folder + "/");
     }
     HeadlessDisplay display;
-    auto& renderer =
-        static_cast<RebuildingRenderer&>(Renderer::install(std::make_unique<RebuildingRenderer>(display)));
+    ServiceSlot<Renderer> rebuilding(std::make_unique<RebuildingRenderer>(display));
+    auto& renderer = static_cast<RebuildingRenderer&>(*rebuilding.get());
     std::vector<AnimationPlayer> animations;
     for (const std::string& name : shippedNames(".anm")) {
         animations.emplace_back(name);
@@ -117,8 +121,6 @@ void BM_ToggleWindowed(benchmark::State& state) {
     state.counters["rebuild_over_toggle"] = rebuildSeconds / keepSeconds;
     animations.clear();
     fonts.clear();
-    Renderer::destroy();
-    FileSystem::destroy();
 }
 BENCHMARK(BM_ToggleWindowed)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 # The game data of a cross build: the four folders a native build generated
 # (GRIDBLOOM_NATIVE_GAME_DIR, its generator and blank hiscore tables run), copied into the game
-# folder whenever the native files change; for Windows also the program's icon, packed from the
+# folder whenever the native files or this build's hiscore server setting change, once the native
+# HiScoreSync.xml is seen to name this build's server (cmake/CheckHiScoreSync.cmake); for Windows also the program's icon, packed from the
 # native build's desktop icons (GRIDBLOOM_NATIVE_ICON_DIR), into its resources.
 set(GRIDBLOOM_NATIVE_GAME_DIR "" CACHE PATH "The generated game data: a native build's game folder")
 if(NOT IS_DIRECTORY "${GRIDBLOOM_NATIVE_GAME_DIR}/config")
@@ -18,9 +19,11 @@ foreach(folder config data sound images)
 endforeach()
 add_custom_command(
   OUTPUT ${GRIDBLOOM_CROSS_DATA_STAMP}
+  COMMAND ${CMAKE_COMMAND} -DSETTINGS=${GRIDBLOOM_HISCORE_SETTINGS_FILE}
+          -DFILE=${GRIDBLOOM_NATIVE_GAME_DIR}/config/HiScoreSync.xml -P ${PROJECT_SOURCE_DIR}/cmake/CheckHiScoreSync.cmake
   ${copy_commands}
   COMMAND ${CMAKE_COMMAND} -E touch ${GRIDBLOOM_CROSS_DATA_STAMP}
-  DEPENDS ${GRIDBLOOM_NATIVE_DATA_FILES}
+  DEPENDS ${GRIDBLOOM_NATIVE_DATA_FILES} ${GRIDBLOOM_HISCORE_SETTINGS_FILE}
   COMMENT "Copying the game data of ${GRIDBLOOM_NATIVE_GAME_DIR} into ${GRIDBLOOM_GAME_DIR}"
   VERBATIM)
 add_custom_target(gridbloom_data ALL DEPENDS ${GRIDBLOOM_CROSS_DATA_STAMP})

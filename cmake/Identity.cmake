@@ -17,3 +17,30 @@ set(GRIDBLOOM_HISCORE_HOST "127.0.0.1" CACHE STRING "The hiscore server's host")
 set(GRIDBLOOM_HISCORE_PORT "8080" CACHE STRING "The hiscore server's port")
 set(GRIDBLOOM_HISCORE_PATH "/hiscore/hs_sync.php" CACHE STRING "The hiscore server's path")
 option(GRIDBLOOM_HISCORE_HTTPS "Exchange with the hiscore server over HTTPS" OFF)
+
+# A setting the game would ignore stops the configuration here rather than ship a file that
+# points nowhere. The path follows the rule the game reads "server.path" by: "/", then URL path
+# characters and whole percent escapes.
+if(NOT GRIDBLOOM_HISCORE_HOST MATCHES "^[A-Za-z0-9._:-]+$|^\\[[0-9A-Fa-f:.]+\\]$")
+  message(FATAL_ERROR "GRIDBLOOM_HISCORE_HOST (${GRIDBLOOM_HISCORE_HOST}) is no host name or address")
+endif()
+if(NOT GRIDBLOOM_HISCORE_PORT MATCHES "^[0-9]+$" OR GRIDBLOOM_HISCORE_PORT LESS 1 OR GRIDBLOOM_HISCORE_PORT GREATER 65535)
+  message(FATAL_ERROR "GRIDBLOOM_HISCORE_PORT (${GRIDBLOOM_HISCORE_PORT}) is no port from 1 to 65535")
+endif()
+if(NOT GRIDBLOOM_HISCORE_PATH MATCHES "^/([-A-Za-z0-9._~!$&'()*+,;=:@/]|%[0-9A-Fa-f][0-9A-Fa-f])*$")
+  message(FATAL_ERROR "GRIDBLOOM_HISCORE_PATH (${GRIDBLOOM_HISCORE_PATH}) is no absolute URL path")
+endif()
+if(GRIDBLOOM_HISCORE_HTTPS)
+  set(GRIDBLOOM_HISCORE_HTTPS_VALUE TRUE)
+else()
+  set(GRIDBLOOM_HISCORE_HTTPS_VALUE FALSE)
+endif()
+# The server as command arguments: the generator's, which writes HiScoreSync.xml, and the cross
+# builds' check of the copied file. A ";" of the path stays in its argument.
+string(REPLACE ";" "$<SEMICOLON>" hiscore_path_argument "${GRIDBLOOM_HISCORE_PATH}")
+set(GRIDBLOOM_HISCORE_ASSETGEN_ARGS --hiscore-host ${GRIDBLOOM_HISCORE_HOST} --hiscore-port ${GRIDBLOOM_HISCORE_PORT}
+    --hiscore-path ${hiscore_path_argument} --hiscore-https ${GRIDBLOOM_HISCORE_HTTPS_VALUE})
+# Rewritten only when a setting changes: what depends on it (the generated data, the cross builds'
+# check) runs again then, with any build tool.
+set(GRIDBLOOM_HISCORE_SETTINGS_FILE ${CMAKE_BINARY_DIR}/hiscore-server.txt)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/hiscore-server.txt.in ${GRIDBLOOM_HISCORE_SETTINGS_FILE} @ONLY)

@@ -1,10 +1,12 @@
 # The browser build (with cmake/toolchain-emscripten.cmake): the game's libraries, the browser
 # platform of src/platform/web/ and the page in GRIDBLOOM_WEB_DIR, with the data a native build
-# generated (GRIDBLOOM_WEB_DATA_DIR) packed beside it. The test page (its own folder) adds the
-# probe that the browser tests read the game through.
+# generated (GRIDBLOOM_WEB_DATA_DIR) packed beside it and its icons (GRIDBLOOM_WEB_ICON_DIR) as
+# the page's. The test page (its own folder) adds the probe that the browser tests read the game
+# through.
 set(GRIDBLOOM_WEB_DATA_DIR "" CACHE PATH "The generated game data: a native build's game folder")
 set(GRIDBLOOM_WEB_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page and the files it loads are laid out")
 set(GRIDBLOOM_WEB_TEST_DIR ${CMAKE_BINARY_DIR}/test-site CACHE PATH "Where the test page is laid out")
+set(GRIDBLOOM_WEB_ICON_DIR "" CACHE PATH "The desktop icons a native build generated (hicolor layout)")
 if(NOT IS_DIRECTORY "${GRIDBLOOM_WEB_DATA_DIR}/config")
   message(FATAL_ERROR "GRIDBLOOM_WEB_DATA_DIR (${GRIDBLOOM_WEB_DATA_DIR}) holds no generated game data")
 endif()
@@ -51,7 +53,9 @@ set(GRIDBLOOM_WEB_LINK_OPTIONS
   --js-library ${GRIDBLOOM_WEB_SOURCE}/gridbloom-library.js
   --pre-js ${GRIDBLOOM_WEB_SOURCE}/gridbloom-pre.js)
 
-# The data package: every file of the four data folders, at /game.
+# The data package: every file of the four data folders, at /game, once their HiScoreSync.xml is
+# seen to name this build's hiscore server (cmake/CheckHiScoreSync.cmake). The packager runs in
+# the package's folder, so the loader names the package by its name alone, not by a build path.
 function(gridbloom_web_data_package)
   set(package ${CMAKE_BINARY_DIR}/data-package)
   set(stamp ${package}/package.stamp)
@@ -59,44 +63,100 @@ function(gridbloom_web_data_package)
        ${GRIDBLOOM_WEB_DATA_DIR}/sound/* ${GRIDBLOOM_WEB_DATA_DIR}/images/*)
   add_custom_command(
     OUTPUT ${stamp} ${package}/gridbloom.data.gz ${package}/gridbloom-data.js
+    COMMAND ${CMAKE_COMMAND} -DSETTINGS=${GRIDBLOOM_HISCORE_SETTINGS_FILE}
+            -DFILE=${GRIDBLOOM_WEB_DATA_DIR}/config/HiScoreSync.xml -P ${PROJECT_SOURCE_DIR}/cmake/CheckHiScoreSync.cmake
     COMMAND ${CMAKE_COMMAND} -E make_directory ${package}
-    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${GRIDBLOOM_NODE_PATH}
-            python3 /usr/share/emscripten/tools/file_packager.py ${package}/gridbloom.data
+    COMMAND ${CMAKE_COMMAND} -E chdir ${package} ${CMAKE_COMMAND} -E env NODE_PATH=${GRIDBLOOM_NODE_PATH}
+            python3 /usr/share/emscripten/tools/file_packager.py gridbloom.data
             --preload ${GRIDBLOOM_WEB_DATA_DIR}/config@/game/config ${GRIDBLOOM_WEB_DATA_DIR}/data@/game/data
                       ${GRIDBLOOM_WEB_DATA_DIR}/sound@/game/sound ${GRIDBLOOM_WEB_DATA_DIR}/images@/game/images
-            --js-output=${package}/gridbloom-data.js --no-node
+            --js-output=gridbloom-data.js --no-node
+    COMMAND ${CMAKE_COMMAND} -DLOADER=${package}/gridbloom-data.js -DDATA=${package}/gridbloom.data
+            -P ${PROJECT_SOURCE_DIR}/cmake/WebPackageId.cmake
     COMMAND gzip -9 -n -k -f ${package}/gridbloom.data
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${data_files}
+    DEPENDS ${data_files} ${GRIDBLOOM_HISCORE_SETTINGS_FILE} ${PROJECT_SOURCE_DIR}/cmake/WebPackageId.cmake
     COMMENT "Packing the game data for the browser"
     VERBATIM)
   add_custom_target(gridbloom_web_data DEPENDS ${stamp})
 endfunction()
 
-# One page: the program, the data package and the page's own files (with extra_files) in folder.
-# Each file is copied whenever it changes, whether or not the program is linked again.
-function(gridbloom_web_page target folder extra_sources test_script extra_files)
-  add_executable(${target} ${PROJECT_SOURCE_DIR}/src/WebMain.cpp ${extra_sources})
-  target_link_libraries(${target} PRIVATE gridbloom_core gridbloom_web)
-  gridbloom_warnings(${target})
-  target_link_options(${target} PRIVATE ${GRIDBLOOM_WEB_LINK_OPTIONS})
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME gridbloom SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${folder}
-                        LINK_DEPENDS "${GRIDBLOOM_WEB_SOURCE}/gridbloom-library.js;${GRIDBLOOM_WEB_SOURCE}/gridbloom-pre.js")
-  add_dependencies(${target} gridbloom_web_data)
-  set(GRIDBLOOM_WEB_TEST_SCRIPT "${test_script}")
-  configure_file(${GRIDBLOOM_WEB_SOURCE}/page/index.html ${folder}/index.html @ONLY)
-  set(package ${CMAKE_BINARY_DIR}/data-package)
-  set(copies)
-  foreach(file ${package}/gridbloom.data.gz ${package}/gridbloom-data.js ${GRIDBLOOM_WEB_SOURCE}/page/gridbloom-page.js
-               ${GRIDBLOOM_WEB_SOURCE}/page/gridbloom.css ${extra_files})
-    get_filename_component(name ${file} NAME)
-    add_custom_command(OUTPUT ${folder}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${folder}/${name}
-                       DEPENDS ${file} VERBATIM)
-    list(APPEND copies ${folder}/${name})
+# The page's icon: the generator's desktop icons of the sizes a browser's tab and bookmarks show.
+function(gridbloom_web_favicon)
+  set(sizes 16 32 48)
+  set(icons)
+  foreach(size ${sizes})
+    set(icon ${GRIDBLOOM_WEB_ICON_DIR}/hicolor/${size}x${size}/apps/gridbloom.png)
+    if(NOT EXISTS ${icon})
+      message(FATAL_ERROR "GRIDBLOOM_WEB_ICON_DIR (${GRIDBLOOM_WEB_ICON_DIR}) holds no generated icon of ${size}x${size}")
+    endif()
+    list(APPEND icons ${icon})
   endforeach()
-  add_custom_target(${target}_files DEPENDS ${copies})
-  add_dependencies(${target}_files gridbloom_web_data)
-  add_dependencies(${target} ${target}_files)
+  set(GRIDBLOOM_WEB_FAVICON ${CMAKE_BINARY_DIR}/favicon.ico PARENT_SCOPE)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/favicon.ico
+    COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/make-ico ${GRIDBLOOM_WEB_ICON_DIR}/hicolor
+            ${CMAKE_BINARY_DIR}/favicon.ico ${sizes}
+    DEPENDS ${icons} ${PROJECT_SOURCE_DIR}/scripts/make-ico
+    COMMENT "Packing the page's icon"
+    VERBATIM)
+endfunction()
+
+# Text for an HTML attribute or element.
+function(gridbloom_html_escape out text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  string(REPLACE "\"" "&quot;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# One page, laid out in folder: index.html and, named by their contents (scripts/lay-out-web-site),
+# the program, the data package, the page's script, style and icon, the licence and the extra
+# files. The program (target_program) is linked beside the build; target lays out the folder
+# afresh whenever any of them changes.
+#   gridbloom_web_page(target FOLDER folder [SOURCES extra sources] [TEST_SCRIPT html]
+#                      [FILES extra files] [EXCLUDE_FROM_ALL])
+function(gridbloom_web_page target)
+  cmake_parse_arguments(PARSE_ARGV 1 page "EXCLUDE_FROM_ALL" "FOLDER;TEST_SCRIPT" "SOURCES;FILES")
+  set(program ${target}_program)
+  set(program_dir ${CMAKE_BINARY_DIR}/programs/${target})
+  add_executable(${program} ${PROJECT_SOURCE_DIR}/src/WebMain.cpp ${page_SOURCES})
+  target_link_libraries(${program} PRIVATE gridbloom_core gridbloom_web)
+  gridbloom_warnings(${program})
+  target_link_options(${program} PRIVATE ${GRIDBLOOM_WEB_LINK_OPTIONS})
+  set_target_properties(${program} PROPERTIES OUTPUT_NAME gridbloom SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${program_dir}
+                        LINK_DEPENDS "${GRIDBLOOM_WEB_SOURCE}/gridbloom-library.js;${GRIDBLOOM_WEB_SOURCE}/gridbloom-pre.js")
+  if(page_EXCLUDE_FROM_ALL)
+    set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+
+  set(GRIDBLOOM_WEB_TEST_SCRIPT "${page_TEST_SCRIPT}")
+  # The footer's link to the home page shows its address without the scheme and the last slash.
+  gridbloom_html_escape(GRIDBLOOM_WEB_HOMEPAGE "${GRIDBLOOM_HOMEPAGE}")
+  string(REGEX REPLACE "^[a-zA-Z][a-zA-Z0-9+.-]*://|/$" "" homepage_text "${GRIDBLOOM_HOMEPAGE}")
+  gridbloom_html_escape(GRIDBLOOM_WEB_HOMEPAGE_TEXT "${homepage_text}")
+  set(template ${CMAKE_BINARY_DIR}/pages/${target}/index.html)
+  configure_file(${GRIDBLOOM_WEB_SOURCE}/page/index.html ${template} @ONLY)
+  set(package ${CMAKE_BINARY_DIR}/data-package)
+  set(files ${program_dir}/gridbloom.js ${program_dir}/gridbloom.wasm ${package}/gridbloom-data.js
+            ${package}/gridbloom.data.gz ${GRIDBLOOM_WEB_SOURCE}/page/gridbloom-page.js
+            ${GRIDBLOOM_WEB_SOURCE}/page/gridbloom.css ${GRIDBLOOM_WEB_FAVICON} ${page_FILES})
+  add_custom_command(
+    OUTPUT ${page_FOLDER}/index.html
+    COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/lay-out-web-site ${template} ${page_FOLDER} ${files}
+            ${PROJECT_SOURCE_DIR}/LICENSE=LICENSE.txt
+    DEPENDS ${program} gridbloom_web_data ${template} ${package}/gridbloom-data.js ${package}/gridbloom.data.gz
+            ${GRIDBLOOM_WEB_SOURCE}/page/gridbloom-page.js ${GRIDBLOOM_WEB_SOURCE}/page/gridbloom.css
+            ${GRIDBLOOM_WEB_FAVICON} ${page_FILES} ${PROJECT_SOURCE_DIR}/LICENSE
+            ${PROJECT_SOURCE_DIR}/scripts/lay-out-web-site
+    COMMENT "Laying out ${page_FOLDER}"
+    VERBATIM)
+  if(page_EXCLUDE_FROM_ALL)
+    add_custom_target(${target} DEPENDS ${page_FOLDER}/index.html)
+  else()
+    add_custom_target(${target} ALL DEPENDS ${page_FOLDER}/index.html)
+  endif()
 endfunction()
 
 # The browser platform and the two pages.
@@ -110,18 +170,22 @@ function(gridbloom_web_game)
   gridbloom_warnings(gridbloom_web)
 
   gridbloom_web_data_package()
-  gridbloom_web_page(gridbloom ${GRIDBLOOM_WEB_DIR} "" "" "")
-  gridbloom_web_page(gridbloom_test_page ${GRIDBLOOM_WEB_TEST_DIR} ${PROJECT_SOURCE_DIR}/tests/web/GameProbe.cpp
-                     "<script src=\"game-probe.js\"></script>" ${PROJECT_SOURCE_DIR}/tests/web/game-probe.js)
-  target_link_options(gridbloom_test_page PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_gridbloom_game_probe']")
-  target_include_directories(gridbloom_test_page PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  set_target_properties(gridbloom_test_page PROPERTIES EXCLUDE_FROM_ALL ON)
+  gridbloom_web_favicon()
+  gridbloom_web_page(gridbloom FOLDER ${GRIDBLOOM_WEB_DIR})
+  gridbloom_web_page(gridbloom_test_page FOLDER ${GRIDBLOOM_WEB_TEST_DIR} EXCLUDE_FROM_ALL
+                     SOURCES ${PROJECT_SOURCE_DIR}/tests/web/GameProbe.cpp
+                     TEST_SCRIPT "<script src=\"{{game-probe.js}}\"></script>"
+                     FILES ${PROJECT_SOURCE_DIR}/tests/web/game-probe.js)
+  target_link_options(gridbloom_test_page_program PRIVATE
+                      "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_gridbloom_game_probe']")
+  target_include_directories(gridbloom_test_page_program PRIVATE ${PROJECT_SOURCE_DIR}/src)
 
-  # The check of this build's <stop_token>, run under node by tests/web/run.
+  # The check of this build's <stop_token>, run under node by tests/web/run (apart from the sites,
+  # which hold only what the page loads).
   add_executable(stop_token_check ${PROJECT_SOURCE_DIR}/tests/web/StopTokenCheck.cpp)
   gridbloom_warnings(stop_token_check)
   target_link_options(stop_token_check PRIVATE -sENVIRONMENT=node)
-  set_target_properties(stop_token_check PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GRIDBLOOM_WEB_TEST_DIR}/checks
+  set_target_properties(stop_token_check PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks
                         EXCLUDE_FROM_ALL ON)
 endfunction()
 

@@ -4,11 +4,13 @@
 // neither the local tables nor the identity. Saved by the game, the tables load back the same,
 // with the local checksum holding.
 #include "FuzzCheck.h"
+#include "base/ServiceSlot.h"
 #include "hiscores/HiScoreSync.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
 #include "platform/headless/FakeClock.h"
 #include "platform/headless/FakeHttpClient.h"
+#include "support/HeadlessServices.h"
 #include "support/ScratchFolder.h"
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@ namespace {
 
 // The player's hiscore folder, as the game keeps it.
 const std::filesystem::path& folder() {
+    static HeadlessServices services;
     static const ScratchFolder scratch("gridbloom-fuzz-hiscores");
     static const std::filesystem::path path = [] {
         FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, scratch.path().string() + "/");
@@ -79,6 +82,8 @@ bool blank(const HiScoreTable& table) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Each input's messages go to a log of its own, which the next input's replaces.
+    ServiceSlot<Logger> log(std::make_unique<Logger>(""));
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     writeFile(HiScoreSync::localFile, bytes);
     writeFile(HiScoreSync::globalFile, bytes);
@@ -105,6 +110,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzCheck(again.status() != "CHEATER!!!" && again.clientGuid() == loaded.clientGuid());
     fuzzCheck(sameTables(again.localTable(), loaded.localTable()));
     fuzzCheck(sameTables(again.globalTable(), loaded.globalTable()));
-    Logger::shutdown();
     return 0;
 }

@@ -3,12 +3,13 @@
 // moved onto every widget and off again, pressed and released there, time passing so the
 // tool-tips show, drawn. Every action it delivers is one of its buttons'.
 #include "FuzzCheck.h"
+#include "base/ServiceSlot.h"
 #include "gui/ActionListener.h"
 #include "gui/Button.h"
 #include "gui/Layout.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
-#include "support/HeadlessRenderer.h"
+#include "support/HeadlessServices.h"
 #include "support/ScratchFolder.h"
 #include <algorithm>
 #include <cstddef>
@@ -35,7 +36,7 @@ public:
 // shipped layouts stay loaded, so the looks they share are not read again for every input.
 struct Fixture {
     ScratchFolder scratch{"gridbloom-fuzz-layout"};
-    HeadlessRenderer renderer;
+    HeadlessServices services;
     Actions shippedActions;
     std::vector<std::unique_ptr<Layout>> shipped;
 
@@ -104,6 +105,8 @@ bool isActionOf(const Layout& layout, const std::string& action) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fixture& made = fixture();
+    // Each input's messages go to a log of its own, which the next input's replaces.
+    ServiceSlot<Logger> log(std::make_unique<Logger>(""));
     {
         std::ofstream file(made.scratch.path() / (std::string(fuzzedName) + ".lay"),
                            std::ios::binary | std::ios::trunc);
@@ -117,6 +120,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzCheck(isActionOf(layout, action));
         }
     }
-    Logger::shutdown();
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "io/FileSystem.h"
 #include "media/AnimationPlayer.h"
 #include "media/FontHandle.h"
-#include "support/HeadlessRenderer.h"
+#include "support/HeadlessServices.h"
 #include "support/ScratchFolder.h"
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +36,10 @@ void writePicture() {
     writeFile("p.bmp", std::string_view(reinterpret_cast<const char*>(bmp), sizeof bmp));
 }
 
-// The software renderer over a headless display, as the tests draw: the pictures need one to load.
+// The game's services on the headless platform with the software renderer, as the tests draw: the
+// pictures need one to load.
 bool setUp() {
-    static HeadlessRenderer renderer;
+    static HeadlessServices services;
     FileSystem::instance().addSearchDirectory(folder().string() + "/");
     writePicture();
     return true;

@@ -3,7 +3,6 @@
 #include "../tests/audio/ByteStream.h"
 #include "audio/FormatConverter.h"
 #include "audio/OggSource.h"
-#include "io/Logger.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         source.rewind();
     }
-    Logger::shutdown();
     return 0;
 }

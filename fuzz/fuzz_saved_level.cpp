@@ -14,6 +14,7 @@
 #include "puzzle/Board.h"
 #include "puzzle/BoardOwner.h"
 #include "puzzle/SavedLevel.h"
+#include "support/HeadlessServices.h"
 #include "support/ScratchFolder.h"
 #include <bit>
 #include <cstddef>
@@ -35,6 +36,7 @@ public:
 
 // The player's folder, which holds the saved levels, as the game keeps them.
 const std::filesystem::path& folder() {
+    static HeadlessServices services;
     static const ScratchFolder scratch("gridbloom-fuzz-level");
     static const std::filesystem::path path = [] {
         FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, scratch.path().string() + "/");

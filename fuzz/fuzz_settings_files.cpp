@@ -1,9 +1,10 @@
 // Any bytes as the player's two settings files: the preferences ("Preferences.xml") and where the
 // hiscore server is ("HiScoreSync.xml"). The preferences load inside their ranges and, saved by
 // the game, load back as they were (the speed to the six digits it is written with); the server
-// settings give a port and make the exchange's post for that host and port.
+// settings give a port and make the exchange's post for that host, port and path.
 #include "FuzzCheck.h"
 #include "application/Preferences.h"
+#include "base/ServiceSlot.h"
 #include "hiscores/HiScoreServerSettings.h"
 #include "hiscores/HiScoreSync.h"
 #include "io/FileSystem.h"
@@ -12,6 +13,7 @@
 #include "platform/headless/FakeHttpClient.h"
 #include "puzzle/RotationSpeed.h"
 #include "puzzle/Tile.h"
+#include "support/HeadlessServices.h"
 #include "support/ScratchFolder.h"
 #include <cmath>
 #include <cstddef>
@@ -26,6 +28,7 @@ constexpr const char* serverFile = "HiScoreSync.xml";
 
 // The player's settings folder, as the game keeps it.
 const std::filesystem::path& folder() {
+    static HeadlessServices services;
     static const ScratchFolder scratch("gridbloom-fuzz-settings");
     static const std::filesystem::path path = [] {
         FileSystem::instance().setPlayerFolder(PlayerFolder::settings, scratch.path().string() + "/");
@@ -80,17 +83,22 @@ void checkServerSettings() {
     FakeClock clock;
     const HiScoreSync sync(http, clock, settings);
     const HttpPost post = sync.makeRequest(HiScoreSync::makeBoundary(0), sync.requestText());
-    fuzzCheck(post.host == settings.host && post.port == settings.port && post.https == settings.https);
+    fuzzCheck(post.host == settings.host && post.port == settings.port && post.https == settings.https &&
+              post.path == settings.path);
+    // Whatever the file says, the request line keeps an absolute path without spaces or breaks.
+    fuzzCheck(!post.path.empty() && post.path.front() == '/' &&
+              post.path.find_first_of(" \t\r\n") == std::string::npos);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Each input's messages go to a log of its own, which the next input's replaces.
+    ServiceSlot<Logger> log(std::make_unique<Logger>(""));
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     writeFile(Preferences::fileName, bytes);
     writeFile(serverFile, bytes);
     checkPreferences();
     checkServerSettings();
-    Logger::shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "io/FileSystem.h"
 #include "platform/headless/FakeClock.h"
 #include "platform/headless/FakeHttpClient.h"
+#include "support/HeadlessServices.h"
 #include "support/ScratchFolder.h"
 #include <array>
 #include <cerrno>
@@ -66,6 +67,7 @@ struct Fixture {
 };
 
 const Fixture& fixture() {
+    static HeadlessServices services;
     static const ScratchFolder scratch("gridbloom-fuzz-sync");
     static const Fixture made = [] {
         const auto& base = scratch.path();

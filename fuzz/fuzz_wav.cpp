@@ -3,6 +3,7 @@
 #include "audio/FormatConverter.h"
 #include "audio/SampleSource.h"
 #include "io/FileSystem.h"
+#include "support/HeadlessServices.h"
 #include "support/ScratchFolder.h"
 #include <array>
 #include <cstddef>
@@ -14,6 +15,7 @@
 namespace {
 
 const std::filesystem::path& folder() {
+    static HeadlessServices services;
     static const ScratchFolder scratch("gridbloom-fuzz-wav");
     static const std::filesystem::path path = [] {
         FileSystem::instance().addSearchDirectory(scratch.path().string() + "/");

@@ -3,6 +3,7 @@
 #include "ServerOptions.h"
 #include "http/HiScoreHttpServer.h"
 #include "http/RequestLog.h"
+#include "platform/JournalStream.h"
 #include "protocol/SyncService.h"
 #include "store/HiScoreStore.h"
 #include <algorithm>
@@ -45,6 +46,8 @@ std::thread stopOnSignal(HiScoreHttpServer& server, const SyncService& service, 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Under a service manager both streams may be the journal's: each line then says its priority.
+    RequestLog errors(std::cerr, journalstream::connects(journalstream::StandardStream::error));
     const ServerOptions options = ServerOptions::parse(argc, argv);
     switch (options.action) {
     case ServerOptions::Action::help:
@@ -54,7 +57,8 @@ int main(int argc, char** argv) {
         std::cout << "gridbloom-hiscored " GRIDBLOOM_HISCORED_VERSION "\n";
         return 0;
     case ServerOptions::Action::fail:
-        std::cerr << "gridbloom-hiscored: " << options.error << "\nTry 'gridbloom-hiscored --help'.\n";
+        errors.message("gridbloom-hiscored: " + options.error, RequestLog::Priority::error);
+        errors.message("Try 'gridbloom-hiscored --help'.", RequestLog::Priority::error);
         return 2;
     case ServerOptions::Action::serve:
         break;
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
     HttpSettings http = options.http;
     // Workers mostly wait for the store: enough of them keep every core and the store busy.
     http.workers = std::max<std::size_t>(8, 4 * threads);
-    RequestLog log(std::cout);
+    RequestLog log(std::cout, journalstream::connects(journalstream::StandardStream::output));
     try {
         const auto store = HiScoreStore::open(options.database, http.workers);
         SyncService service(*store, options.newClientsPerHour);
@@ -79,8 +83,9 @@ int main(int argc, char** argv) {
         try {
             port = server.listen(options.address, options.port);
         } catch (const boost::system::system_error& error) {
-            std::cerr << "gridbloom-hiscored: cannot listen on " << options.address << ":" << options.port
-                      << ": " << error.code().message() << "\n";
+            errors.message("gridbloom-hiscored: cannot listen on " + options.address + ":" +
+                               std::to_string(options.port) + ": " + error.code().message(),
+                           RequestLog::Priority::error);
             return 1;
         }
         log.line("gridbloom-hiscored listening on " + options.address + ":" + std::to_string(port));
@@ -92,7 +97,7 @@ int main(int argc, char** argv) {
         log.line("gridbloom-hiscored stopped");
         return 0;
     } catch (const std::exception& error) {
-        std::cerr << "gridbloom-hiscored: " << error.what() << "\n";
+        errors.message(std::string("gridbloom-hiscored: ") + error.what(), RequestLog::Priority::error);
         return 1;
     }
 }

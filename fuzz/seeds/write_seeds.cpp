@@ -5,8 +5,10 @@
 // exchanges with the server's own code, the player's files as the game writes them and the
 // server's options; and beside each text format's folder its dictionary.
 #include "Seed.h"
+#include "application/Services.h"
 #include "audio/OggWriter.h"
 #include "audio/WaveFile.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "support/BmpFixture.h"
 #include <cstddef>
 #include <cstdio>
@@ -72,6 +74,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
+    // The game's own code writes the player's files and takes part in the exchanges.
+    HeadlessPlatform headless;
+    const Services services(headless.platform);
     std::vector<Seed> all;
     for (std::vector<Seed> (*make)() :
          {mediaSeeds, shippedSeeds, exchangeSeeds, playerFileSeeds, serverOptionSeeds}) {

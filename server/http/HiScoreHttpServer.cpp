@@ -86,5 +86,6 @@ void HiScoreHttpServer::refuse(boost::asio::ip::tcp::socket& socket,
     ::send(socket.native_handle(), busy.data(), busy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     boost::system::error_code ignored;
     socket.close(ignored);
-    log_.request(address.to_string(), "-", "-", 503, "refused: no place left to read it, closed at once");
+    log_.request(address.to_string(), "-", "-", 503, "refused: no place left to read it, closed at once",
+                 RequestLog::Priority::warning);
 }

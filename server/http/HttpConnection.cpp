@@ -20,7 +20,7 @@ void HttpConnection::start() {
     deadline_.expires_after(settings_.requestTimeout);
     deadline_.async_wait([self = shared_from_this()](boost::system::error_code error) {
         if (!error && !self->closed_) {
-            self->logRequest(408, "closed at its deadline");
+            self->logRequest(408, "closed at its deadline", RequestLog::Priority::warning);
             self->closeNow();
         }
     });
@@ -111,20 +111,20 @@ std::string HttpConnection::clientAddress() const {
     return ClientAddress::forwarded(peer_, forwarded, settings_.trustedProxies).to_string();
 }
 
-void HttpConnection::logRequest(int status, const std::string& summary) {
+void HttpConnection::logRequest(int status, const std::string& summary, RequestLog::Priority priority) {
     std::string method = "-";
     std::string path = "-";
     if (reader_.headerDone()) {
         method = std::string(reader_.request().method_string());
         path = RequestLog::decodedPath(reader_.request().target());
     }
-    log_.request(clientAddress(), method, path, status, summary);
+    log_.request(clientAddress(), method, path, status, summary, priority);
 }
 
 void HttpConnection::write(RequestHandler::Answer answer) {
     // The client may open its next connection as soon as this answer reaches it.
     ticket_->answered();
-    logRequest(answer.response.result_int(), answer.summary);
+    logRequest(answer.response.result_int(), answer.summary, answer.priority);
     response_ = std::move(answer.response);
     // The answer has a deadline of its own: a client that does not take it is closed.
     deadline_.expires_after(settings_.requestTimeout);

@@ -2,6 +2,7 @@
 #include "http/ConnectionLimiter.h"
 #include "http/HttpSettings.h"
 #include "http/RequestHandler.h"
+#include "http/RequestLog.h"
 #include "http/RequestReader.h"
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
@@ -9,8 +10,6 @@
 #include <boost/asio/thread_pool.hpp>
 #include <memory>
 #include <string>
-
-class RequestLog;
 
 // One client connection: one request read within the deadline and the limits, answered by the
 // handler, the answer written, then closed. Its handlers run on the connection's own strand, so
@@ -39,7 +38,7 @@ private:
     void drain();
     void closeNow();
     std::string clientAddress() const;
-    void logRequest(int status, const std::string& summary);
+    void logRequest(int status, const std::string& summary, RequestLog::Priority priority);
 
     boost::asio::ip::tcp::socket socket_;
     boost::asio::ip::address peer_;

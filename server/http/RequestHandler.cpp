@@ -11,6 +11,18 @@ bool toTheExchangesPath(const RequestHandler::Request& request) {
     return RequestLog::decodedPath(request.target()) == hiscoreprotocol::requestPath;
 }
 
+RequestLog::Priority priorityOf(SyncService::Result result) {
+    switch (result) {
+    case SyncService::Result::failed:
+        return RequestLog::Priority::error;
+    case SyncService::Result::refused:
+        return RequestLog::Priority::warning;
+    case SyncService::Result::exchanged:
+        break;
+    }
+    return RequestLog::Priority::info;
+}
+
 } // namespace
 
 RequestHandler::RequestHandler(SyncService& service, const HttpSettings& settings)
@@ -24,7 +36,10 @@ RequestHandler::Answer RequestHandler::handle(const Request& request, const std:
     if (isExchange(request)) {
         SyncService::Outcome outcome =
             service_.handleForm(request[http::field::content_type], request.body(), clientAddress);
-        return answer(http::status::ok, std::move(outcome.answer), std::move(outcome.summary), &request);
+        Answer made =
+            answer(http::status::ok, std::move(outcome.answer), std::move(outcome.summary), &request);
+        made.priority = priorityOf(outcome.result);
+        return made;
     }
     if (request.method() == http::verb::options && toTheExchangesPath(request) &&
         !allowedOrigin(request).empty()) {
@@ -40,7 +55,10 @@ RequestHandler::Answer RequestHandler::handle(const Request& request, const std:
 
 RequestHandler::Answer RequestHandler::answer(http::status status, std::string body, std::string summary,
                                               const Request* request, const Fields& fields) const {
-    Answer made{{}, std::move(summary)};
+    Answer made{{},
+                std::move(summary),
+                status >= http::status::bad_request ? RequestLog::Priority::warning
+                                                    : RequestLog::Priority::info};
     Response& response = made.response;
     for (const auto& [field, value] : fields) {
         response.set(field, value);

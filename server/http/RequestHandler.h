@@ -1,5 +1,6 @@
 #pragma once
 #include "http/HttpSettings.h"
+#include "http/RequestLog.h"
 #include "http/RequestReader.h"
 #include <boost/beast/http/field.hpp>
 #include <boost/beast/http/message.hpp>
@@ -24,8 +25,10 @@ public:
 
     struct Answer {
         Response response;
-        // One line for the log: what was done, without personal data.
+        // One line for the log: what was done, without personal data, and how much it matters:
+        // an error when the store failed, a warning for a request refused or not served.
         std::string summary;
+        RequestLog::Priority priority = RequestLog::Priority::info;
     };
 
     RequestHandler(SyncService& service, const HttpSettings& settings);
@@ -35,9 +38,10 @@ public:
     static bool isExchange(const Request& request);
     // Safe from several threads at once.
     Answer handle(const Request& request, const std::string& clientAddress);
-    // An answer with the given fields and those every answer carries. The request's header, once
-    // it has come (else null), names the origin that may read it. The connection makes its own
-    // answers (a request too large or malformed, a connection over a cap) here too.
+    // An answer with the given fields and those every answer carries, logged as a warning when
+    // its status is an error's. The request's header, once it has come (else null), names the
+    // origin that may read it. The connection makes its own answers (a request too large or
+    // malformed, a connection over a cap) here too.
     Answer answer(boost::beast::http::status status, std::string body, std::string summary,
                   const Request* request, const Fields& fields = {}) const;
 

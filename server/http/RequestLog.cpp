@@ -58,15 +58,34 @@ std::string RequestLog::decodedPath(std::string_view target) {
 }
 
 void RequestLog::request(std::string_view address, std::string_view method, std::string_view path, int status,
-                         std::string_view summary) {
-    const std::string text = timestamp() + ' ' + escaped(address) + ' ' + escaped(method) + ' ' +
-                             escaped(path) + ' ' + std::to_string(status) + ' ' + std::string(summary);
-    std::lock_guard guard(lock_);
-    out_ << text << std::endl;
+                         std::string_view summary, Priority priority) {
+    write(priority, timestamp() + ' ' + escaped(address) + ' ' + escaped(method) + ' ' + escaped(path) + ' ' +
+                        std::to_string(status) + ' ' + std::string(summary));
 }
 
-void RequestLog::line(std::string_view text) {
-    const std::string stamped = timestamp() + ' ' + std::string(text);
+void RequestLog::line(std::string_view text, Priority priority) {
+    write(priority, timestamp() + ' ' + std::string(text));
+}
+
+void RequestLog::message(std::string_view text, Priority priority) {
+    write(priority, text);
+}
+
+void RequestLog::write(Priority priority, std::string_view text) {
+    // Every line the text holds (a database's message may hold several) says the priority.
+    const std::string prefix =
+        journal_ ? '<' + std::to_string(static_cast<int>(priority)) + '>' : std::string();
+    std::string lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines += prefix;
+        lines += text.substr(start, end - start);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        lines += '\n';
+        start = end + 1;
+    }
     std::lock_guard guard(lock_);
-    out_ << stamped << std::endl;
+    out_ << lines << std::endl;
 }

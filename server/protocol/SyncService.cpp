@@ -70,7 +70,7 @@ SyncService::Outcome SyncService::refusal(const std::string& message) {
     writer.attribute("msg", message);
     writer.endEmptyElement();
     writer.text("</ServerAnswer>\r\n");
-    return {answer, "refused: " + message};
+    return {answer, "refused: " + message, Result::refused};
 }
 
 SyncService::SyncService(HiScoreStore& store, std::size_t newClientsPerHour)
@@ -97,7 +97,7 @@ SyncService::Outcome SyncService::handle(const std::string& requestText, const s
         ++exchanges_;
         return outcome;
     } catch (const std::exception& error) {
-        return {refusal("SERVER ERROR").answer, std::string("store failed: ") + error.what()};
+        return {refusal("SERVER ERROR").answer, std::string("store failed: ") + error.what(), Result::failed};
     }
 }
 
@@ -144,5 +144,5 @@ SyncService::Outcome SyncService::registerAndAnswer(const SyncRequest& request,
     writer.text("</Top100>\r\n</ServerAnswer>\r\n");
     const std::string summary =
         "client " + client.substr(0, 8) + "... registered " + std::to_string(stored.registered.size());
-    return {answer, summary};
+    return {answer, summary, Result::exchanged};
 }

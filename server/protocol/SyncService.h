@@ -23,10 +23,15 @@ public:
     static constexpr auto numModes = static_cast<std::int32_t>(hiscoreprotocol::numModes);
     static constexpr auto maxLength = static_cast<std::int32_t>(hiscoreprotocol::maxLength);
 
+    // What came of a request: its tables exchanged, the request refused (it changed nothing), or
+    // the store failed (the player is answered "SERVER ERROR").
+    enum class Result { exchanged, refused, failed };
+
     struct Outcome {
         std::string answer;
         // One line for the log: what was done, without personal data.
         std::string summary;
+        Result result = Result::exchanged;
     };
 
     // newClientsPerHour: new identities one address may get in an hour; 0 for no limit.

@@ -1,32 +1,12 @@
 #include "2d/Renderer.h"
-#include <stdexcept>
-
-namespace {
-std::unique_ptr<Renderer>& installed() {
-    static std::unique_ptr<Renderer> renderer;
-    return renderer;
-}
-} // namespace
+#include "base/ServiceSlot.h"
 
 Renderer& Renderer::instance() {
-    if (!installed()) {
-        throw std::logic_error("no renderer is installed");
-    }
-    return *installed();
+    return ServiceSlot<Renderer>::required("no renderer is current");
 }
 
 Renderer* Renderer::existing() {
-    return installed().get();
-}
-
-Renderer& Renderer::install(std::unique_ptr<Renderer> renderer) {
-    installed().reset();
-    installed() = std::move(renderer);
-    return *installed();
-}
-
-void Renderer::destroy() {
-    installed().reset();
+    return ServiceSlot<Renderer>::current();
 }
 
 std::int32_t Renderer::fadeInBrightness(float shownSeconds) {

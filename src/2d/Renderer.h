@@ -13,7 +13,7 @@
 class SurfaceHolder;
 
 // The process-wide 2D drawing interface over a 640 x 480 picture, origin top-left, y downwards.
-// Reached through Renderer::instance(); tests install their own with Renderer::install().
+// Reached through Renderer::instance(): the renderer of the running set of services.
 class Renderer : public Serializable {
 public:
     using ImageToken = std::uint64_t;
@@ -28,15 +28,11 @@ public:
     // createSurface refuses pictures wider or higher than this.
     static constexpr std::int32_t largestSurfaceSide = 4096;
 
-    // The installed renderer; the application installs it at start-up, before anything draws.
-    // Throws std::logic_error when none is installed.
+    // The current renderer; the application makes it at start-up, before anything draws.
+    // Throws std::logic_error when there is none.
     static Renderer& instance();
-    // The installed renderer or none; never creates one.
+    // The current renderer or none.
     static Renderer* existing();
-    // Replaces (and destroys) the installed renderer; returns the new one.
-    static Renderer& install(std::unique_ptr<Renderer> renderer);
-    // Destroys the installed renderer.
-    static void destroy();
 
     // Appends the holder to the list of those whose surfaces the renderer drops before it goes.
     virtual ImageToken registerImage(SurfaceHolder& image) = 0;

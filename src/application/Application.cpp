@@ -1,11 +1,8 @@
 #include "application/Application.h"
 #include "application/WindowShell.h"
-#include "io/Logger.h"
 #include "platform/Platform.h"
 
 Application::Application(Platform& platform) {
-    // The run's log belongs with the player's files; the shell writes its first line.
-    Logger::setFolder(platform.folders.log);
     shell_ = std::make_unique<WindowShell>(*this, platform);
 }
 

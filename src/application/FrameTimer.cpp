@@ -1,84 +1,68 @@
 #include "application/FrameTimer.h"
+#include "base/ServiceSlot.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 
-namespace {
+FrameTimer::FrameTimer(Clock* clock, Desktop* desktop) : clock_(clock), desktop_(desktop) {}
 
-struct TimerValues {
-    std::int64_t frequency = 0;
-    std::int64_t lastCount = 0;
-    float step = 0.0f;
-    bool started = false;
-    bool halted = true;
-    Clock* clock = nullptr;
-    Desktop* desktop = nullptr;
-};
-
-TimerValues& values() {
-    static TimerValues timer;
-    return timer;
-}
-
-void startOnFirstUse() {
-    TimerValues& timer = values();
-    if (timer.started || timer.clock == nullptr) {
-        return;
-    }
-    timer.frequency = timer.clock->frequency();
-    if (timer.frequency <= 0 && timer.desktop) {
-        timer.desktop->showMessageBox("Perfomance counter does not exists", "");
-    }
-    timer.lastCount = timer.clock->counter();
-    timer.started = true;
-}
-
-} // namespace
-
-void FrameTimer::install(Clock* clock, Desktop* desktop) {
-    values().clock = clock;
-    values().desktop = desktop;
+FrameTimer* FrameTimer::current() {
+    return ServiceSlot<FrameTimer>::current();
 }
 
 void FrameTimer::reset() {
-    startOnFirstUse();
-    values().halted = false;
+    if (FrameTimer* timer = current()) {
+        timer->startOnFirstUse();
+        timer->halted_ = false;
+    }
 }
 
 void FrameTimer::tick() {
-    startOnFirstUse();
-    TimerValues& timer = values();
-    if (timer.halted || !timer.started) {
-        timer.step = 0.0f;
-        return;
+    if (FrameTimer* timer = current()) {
+        timer->measure();
     }
-    const std::int64_t now = timer.clock->counter();
-    if (timer.frequency > 0) {
-        timer.step = static_cast<float>(static_cast<double>(now - timer.lastCount) /
-                                        static_cast<double>(timer.frequency));
-    } else {
-        timer.step = fallbackStep;
-    }
-    timer.lastCount = now;
 }
 
 float FrameTimer::step() {
-    return values().step;
+    const FrameTimer* timer = current();
+    return timer ? timer->step_ : 0.0f;
 }
 
 double FrameTimer::secondsNow() {
-    startOnFirstUse();
-    const TimerValues& timer = values();
-    if (!timer.clock || timer.frequency <= 0) {
-        return 0.0;
-    }
-    return static_cast<double>(timer.clock->counter()) / static_cast<double>(timer.frequency);
+    FrameTimer* timer = current();
+    return timer ? timer->seconds() : 0.0;
 }
 
-void FrameTimer::destroy() {
-    TimerValues& timer = values();
-    Clock* clock = timer.clock;
-    Desktop* desktop = timer.desktop;
-    timer = TimerValues{};
-    timer.clock = clock;
-    timer.desktop = desktop;
+void FrameTimer::startOnFirstUse() {
+    if (started_ || clock_ == nullptr) {
+        return;
+    }
+    frequency_ = clock_->frequency();
+    if (frequency_ <= 0 && desktop_) {
+        desktop_->showMessageBox("Perfomance counter does not exists", "");
+    }
+    lastCount_ = clock_->counter();
+    started_ = true;
+}
+
+void FrameTimer::measure() {
+    startOnFirstUse();
+    if (halted_ || !started_) {
+        step_ = 0.0f;
+        return;
+    }
+    const std::int64_t now = clock_->counter();
+    if (frequency_ > 0) {
+        step_ = static_cast<float>(static_cast<double>(now - lastCount_) / static_cast<double>(frequency_));
+    } else {
+        step_ = fallbackStep;
+    }
+    lastCount_ = now;
+}
+
+double FrameTimer::seconds() {
+    startOnFirstUse();
+    if (!clock_ || frequency_ <= 0) {
+        return 0.0;
+    }
+    return static_cast<double>(clock_->counter()) / static_cast<double>(frequency_);
 }

@@ -2,6 +2,7 @@
 #include "2d/Renderer.h"
 #include "application/Application.h"
 #include "application/FrontEnd.h"
+#include "application/Services.h"
 #include "application/State.h"
 #include "audio/SoundChannel.h"
 #include "audio/SoundPlayer.h"
@@ -16,8 +17,8 @@ constexpr int volumeStep = 10;
 constexpr int centrePan = 128;
 } // namespace
 
-GameApp::GameApp(Application& application, Platform& platform, FrontEnd& frontEnd)
-    : application_(application), platform_(platform), frontEnd_(frontEnd),
+GameApp::GameApp(Application& application, Platform& platform, Services& services, FrontEnd& frontEnd)
+    : application_(application), platform_(platform), services_(services), frontEnd_(frontEnd),
       soundPlayer_(std::make_unique<SoundPlayer>()) {
     preferences_.load();
     // The window system takes its time over a resize; the window opens at the usual size.
@@ -36,7 +37,7 @@ GameApp::~GameApp() {
     preferences_.save();
     PreloadCache::instance().clear();
     music_.reset();
-    soundPlayer_.reset();
+    soundPlayer_.empty();
     musicName_.clear();
 }
 
@@ -83,7 +84,7 @@ void GameApp::playMusic(const std::string& name) {
         return;
     }
     musicName_ = name;
-    std::unique_ptr<SoundChannel> next = soundPlayer_->openStream(name);
+    std::unique_ptr<SoundChannel> next = soundPlayer_.get()->openStream(name);
     music_ = std::move(next);
     if (music_) {
         music_->setLooping(true);
@@ -93,7 +94,7 @@ void GameApp::playMusic(const std::string& name) {
 }
 
 void GameApp::playSound(const std::string& name) {
-    soundPlayer_->play(name, preferences_.volume, centrePan);
+    soundPlayer_.get()->play(name, preferences_.volume, centrePan);
 }
 
 void GameApp::showMessage(const std::string& text) {
@@ -111,8 +112,8 @@ Desktop& GameApp::desktop() {
 Clock& GameApp::clock() {
     return *platform_.clock;
 }
-HttpClient& GameApp::http() {
-    return *platform_.http;
+HiScoreSync& GameApp::hiscores() {
+    return services_.hiscores();
 }
 
 bool GameApp::mayClose() {

@@ -2,6 +2,7 @@
 #include "application/Preferences.h"
 #include "audio/Sample.h"
 #include "base/Point.h"
+#include "base/ServiceSlot.h"
 #include "input/KeyListener.h"
 #include "input/MouseListener.h"
 #include "media/AnimationPlayer.h"
@@ -14,7 +15,8 @@ class Application;
 class Clock;
 class Desktop;
 class FrontEnd;
-class HttpClient;
+class HiScoreSync;
+class Services;
 class SoundChannel;
 class SoundPlayer;
 class State;
@@ -25,7 +27,7 @@ struct Platform;
 class GameApp : public MouseListener, public KeyListener {
 public:
     // Starts with the front end's first screen.
-    GameApp(Application& application, Platform& platform, FrontEnd& frontEnd);
+    GameApp(Application& application, Platform& platform, Services& services, FrontEnd& frontEnd);
     ~GameApp() override;
 
     // Makes the given screen current and destroys the old one. Asked for while an event or a
@@ -42,10 +44,10 @@ public:
     void quit();
     // The desktop, for the menu's web-address buttons.
     Desktop& desktop();
-    // The time, for seeding levels and the hiscore exchange.
+    // The time, for seeding levels.
     Clock& clock();
-    // The hiscore exchange's connection to its server.
-    HttpClient& http();
+    // The hiscores, made at their first use.
+    HiScoreSync& hiscores();
     // The screens outside a game.
     FrontEnd& frontEnd() { return frontEnd_; }
 
@@ -92,6 +94,7 @@ private:
 
     Application& application_;
     Platform& platform_;
+    Services& services_;
     FrontEnd& frontEnd_;
     bool cursorShown_ = true;
     bool windowMinimised_ = false;
@@ -108,6 +111,7 @@ private:
     int handling_ = 0;
     bool textInput_ = false;
     std::string musicName_;
-    std::unique_ptr<SoundPlayer> soundPlayer_;
+    // The player the buttons find through SoundPlayer::instance().
+    ServiceSlot<SoundPlayer> soundPlayer_;
     std::unique_ptr<SoundChannel> music_;
 };

@@ -1,13 +1,11 @@
 #include "application/MainApplication.h"
-#include "2d/DDRenderer2D.h"
+#include "2d/Renderer.h"
 #include "application/FrameTimer.h"
 #include "application/FrontEnd.h"
 #include "application/GameApp.h"
+#include "application/Services.h"
 #include "application/WindowShell.h"
-#include "audio/SoundDevice.h"
 #include "base/Utf8Path.h"
-#include "hiscores/HiScoreSync.h"
-#include "input/InputDispatcher.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
 #include "platform/FileSync.h"
@@ -23,7 +21,6 @@
 #include <vector>
 
 namespace {
-constexpr AudioFormat deviceFormat{44100, 2, 16};
 constexpr std::array<const char*, 4> dataFolders = {"config", "data", "sound", "images"};
 constexpr const char* iconPicture = "icon_64.bmp";
 // A folder holds the game's data when it holds the preload list of the loading screen.
@@ -85,7 +82,16 @@ void reportUnsavableFolders(const GameFolders& folders) {
 } // namespace
 
 MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> frontEnd)
-    : Application(platform), frontEnd_(std::move(frontEnd)) {
+    : MainApplication(std::make_unique<Services>(platform), platform, std::move(frontEnd)) {}
+
+MainApplication::MainApplication(std::unique_ptr<Services> services, Platform& platform,
+                                 std::unique_ptr<FrontEnd> frontEnd)
+    : Application(platform), services_(std::move(services)), frontEnd_(std::move(frontEnd)) {
+    if (shell().startFailure() == WindowShell::StartFailure::AlreadyRunning) {
+        // The running copy keeps its log.
+        services_->leaveTheLogAlone();
+        return;
+    }
     if (shell().startFailure() != WindowShell::StartFailure::None) {
         return;
     }
@@ -96,8 +102,7 @@ MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> f
         return;
     }
     reportUnsavableFolders(platform.folders);
-    const auto mixing = platform.mixingByCaller ? SoundDevice::Mixing::Manual : SoundDevice::Mixing::Thread;
-    SoundDevice::install(std::make_unique<SoundDevice>(deviceFormat, *platform.audio, mixing));
+    services_->startSound();
     if (!platform.audio->isOpen()) {
         Logger::info() << "No sound device, the game runs silent: " << platform.audio->openFailure() << "\n";
     }
@@ -109,31 +114,15 @@ MainApplication::MainApplication(Platform& platform, std::unique_ptr<FrontEnd> f
         files.addSearchDirectory(*data + "/" + folder + "/");
     }
     shell().showIcon(iconPicture);
-    display_ = platform.makeDisplay();
-    Renderer::install(std::make_unique<DDRenderer2D>(*display_));
-    game_ = std::make_unique<GameApp>(*this, platform, *frontEnd_);
-    FrameTimer::install(platform.clock.get(), platform.desktop.get());
+    services_->startRenderer();
+    game_ = std::make_unique<GameApp>(*this, platform, *services_, *frontEnd_);
     FrameTimer::reset();
 }
 
+// The game goes first, then the services in their own order; the base's shell goes last.
 MainApplication::~MainApplication() {
-    if (!game_) {
-        // A second copy leaves the running copy's log alone; a copy without a window closes
-        // the log it wrote its reason to.
-        if (shell().startFailure() == WindowShell::StartFailure::NoWindow || startRefused()) {
-            Logger::shutdown();
-        }
-        return;
-    }
     game_.reset();
-    // The hiscore worker uses the platform's HTTP client: stop and join it while that exists.
-    HiScoreSync::destroy();
-    Logger::shutdown();
-    FileSystem::destroy();
-    InputDispatcher::destroy();
-    SoundDevice::install(nullptr);
-    FrameTimer::destroy();
-    Renderer::destroy();
+    services_.reset();
 }
 
 bool MainApplication::mayClose() {

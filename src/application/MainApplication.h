@@ -2,12 +2,12 @@
 #include "application/Application.h"
 #include <memory>
 
-class Display;
 class FrontEnd;
 class GameApp;
+class Services;
 
-// The program: creates the services in a fixed order around the game, ticks one frame at a time
-// and tears everything down in the reverse of what the services need.
+// The program: owns the process-wide services (Services) and the game, ticks one frame at a time
+// and tears everything down in a fixed order: the game, the services, the window shell.
 class MainApplication : public Application {
 public:
     // The front end gives the first screen and the screens a game leads to.
@@ -25,7 +25,11 @@ public:
     GameApp* game() { return game_.get(); }
 
 private:
+    // The services exist before the base's window shell, which writes the log's first line.
+    MainApplication(std::unique_ptr<Services> services, Platform& platform,
+                    std::unique_ptr<FrontEnd> frontEnd);
+
+    std::unique_ptr<Services> services_;
     std::unique_ptr<FrontEnd> frontEnd_;
-    std::unique_ptr<Display> display_;
     std::unique_ptr<GameApp> game_;
 };

@@ -1,5 +1,6 @@
 #include "audio/SoundDevice.h"
 #include "audio/SoundChannel.h"
+#include "base/ServiceSlot.h"
 #include "platform/AudioOutput.h"
 #include <chrono>
 #include <thread>
@@ -8,11 +9,6 @@ namespace {
 
 constexpr int AboveNormalPriority = 1;
 constexpr auto MixerPeriod = std::chrono::milliseconds(10);
-
-std::unique_ptr<SoundDevice>& registered() {
-    static std::unique_ptr<SoundDevice> device;
-    return device;
-}
 
 } // namespace
 
@@ -72,11 +68,7 @@ std::unique_ptr<SoundChannel> SoundDevice::createChannel(const AudioFormat& form
 }
 
 SoundDevice* SoundDevice::instance() {
-    return registered().get();
-}
-
-void SoundDevice::install(std::unique_ptr<SoundDevice> device) {
-    registered() = std::move(device);
+    return ServiceSlot<SoundDevice>::current();
 }
 
 std::size_t SoundDevice::channelCount() const {

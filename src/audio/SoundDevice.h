@@ -39,10 +39,8 @@ public:
     // A listed channel in the given format with a ring of the given size (0: the default).
     virtual std::unique_ptr<SoundChannel> createChannel(const AudioFormat& format, int ringBytes = 0);
 
-    // The registered device, or none.
+    // The device of the running set of services, or none.
     static SoundDevice* instance();
-    // Registers a device (or none), destroying the one registered before.
-    static void install(std::unique_ptr<SoundDevice> device);
 
     const AudioFormat& format() const { return format_; }
     bool hasOutput() const { return output_ != nullptr; }

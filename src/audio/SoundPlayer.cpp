@@ -3,14 +3,10 @@
 #include "audio/SampleSource.h"
 #include "audio/SoundChannel.h"
 #include "audio/SoundDevice.h"
+#include "base/ServiceSlot.h"
 #include "io/FileSystem.h"
 
 namespace {
-
-SoundPlayer*& current() {
-    static SoundPlayer* player = nullptr;
-    return player;
-}
 
 SoundDevice* usableDevice() {
     SoundDevice* device = SoundDevice::instance();
@@ -19,19 +15,12 @@ SoundDevice* usableDevice() {
 
 } // namespace
 
-SoundPlayer::SoundPlayer() : hadDevice_(usableDevice() != nullptr) {
-    current() = this;
-}
+SoundPlayer::SoundPlayer() : hadDevice_(usableDevice() != nullptr) {}
 
-SoundPlayer::~SoundPlayer() {
-    effects_.clear();
-    if (current() == this) {
-        current() = nullptr;
-    }
-}
+SoundPlayer::~SoundPlayer() = default;
 
 SoundPlayer* SoundPlayer::instance() {
-    return current();
+    return ServiceSlot<SoundPlayer>::current();
 }
 
 bool SoundPlayer::play(const std::string& name, int volume, int pan) {
@@ -67,7 +56,7 @@ std::unique_ptr<SoundChannel> SoundPlayer::openStream(const std::string& name) {
     return channel;
 }
 
-// The device registered now: one registered later may have replaced the one there was at
+// The device current now: one made current later may have replaced the one there was at
 // construction.
 SoundDevice* SoundPlayer::device() const {
     return hadDevice_ ? usableDevice() : nullptr;

@@ -10,18 +10,18 @@ class SoundSource;
 // The game's front end to the sound device: plays named effects and opens named music
 // streams. A name plays its ".wav" sample when that holds data, otherwise (no file, a broken
 // one, or one in a format the mixer cannot play) its ".ogg" stream.
-// Without a registered device that has an output, nothing plays.
+// Without a current device that has an output, nothing plays.
 class SoundPlayer {
 public:
-    // Plays only when a device with an output is registered now, and then through whichever
-    // device is registered at each use.
+    // Plays only when a device with an output is current now, and then through whichever
+    // device is current at each use.
     SoundPlayer();
     // Destroys every effect channel.
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    // The player that exists now, or none.
+    // The game's player (the one GameApp owns and makes current), or none.
     static SoundPlayer* instance();
 
     // Plays the effect once at the volume (percent) and pan (0 .. 256); false when nothing can

@@ -88,8 +88,7 @@ void EngineBlossom::checkHiScore() {
     if (!modes::hasTable(mode)) {
         return;
     }
-    GameApp& game = engine().game();
-    HiScoreSync& sync = HiScoreSync::loadTables(game.http(), game.clock());
+    HiScoreSync& sync = engine().game().hiscores().loadTables();
     if (total_ > sync.lowestLocalScore(modes::table(mode))) {
         engine().push(std::make_unique<EngineBlossomHS>(engine(), total_, mode));
     }

@@ -31,9 +31,8 @@ std::optional<std::string> failureStatus(HttpFailure failure) {
 } // namespace
 
 HiScoreExchange::HiScoreExchange(HttpClient& http, Clock& clock, HiScoreServerSettings server,
-                                 std::string requestPath, std::function<void()> ended)
-    : http_(http), clock_(clock), server_(std::move(server)), requestPath_(std::move(requestPath)),
-      ended_(std::move(ended)) {}
+                                 std::function<void()> ended)
+    : http_(http), clock_(clock), server_(std::move(server)), ended_(std::move(ended)) {}
 
 HiScoreExchange::~HiScoreExchange() {
     stop();
@@ -79,7 +78,7 @@ HttpPost HiScoreExchange::makeRequest(const std::string& boundary, const std::st
     post.host = server_.host;
     post.port = server_.port;
     post.https = server_.https;
-    post.path = requestPath_;
+    post.path = server_.path;
     post.headers = {
         {"User-Agent", "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"},
         {"Accept", "text/*"},

@@ -23,7 +23,7 @@ class HiScoreExchange : private Thread {
 public:
     // ended is called as the last thing an exchange does, after its result is published: on the
     // worker, or on the main thread for a client that posts in the background.
-    HiScoreExchange(HttpClient& http, Clock& clock, HiScoreServerSettings server, std::string requestPath,
+    HiScoreExchange(HttpClient& http, Clock& clock, HiScoreServerSettings server,
                     std::function<void()> ended = {});
     // Stops a running exchange and waits for the worker.
     ~HiScoreExchange() override;
@@ -64,7 +64,6 @@ private:
     HttpClient& http_;
     Clock& clock_;
     HiScoreServerSettings server_;
-    std::string requestPath_;
     std::function<void()> ended_;
 
     mutable CriticalSection statusLock_;

@@ -2,7 +2,8 @@
 #include <cstdint>
 
 // What the game and the hiscore server agree on besides the checksum: the product that speaks,
-// the path it posts to, and the shape of its tables.
+// the path the server answers (the game's default, which "server.path" may replace for a server
+// behind a proxy), and the shape of its tables.
 namespace hiscoreprotocol {
 inline constexpr std::uint32_t productId = 2;
 inline constexpr const char* requestPath = "/hiscore/hs_sync.php";

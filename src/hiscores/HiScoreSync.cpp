@@ -1,14 +1,10 @@
 #include "hiscores/HiScoreSync.h"
+#include "base/ServiceSlot.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
 #include "io/Stream.h"
 
 namespace {
-
-std::unique_ptr<HiScoreSync>& processWide() {
-    static std::unique_ptr<HiScoreSync> sync;
-    return sync;
-}
 
 // False when nothing could be written or the save did not keep what was written.
 bool saveTo(std::unique_ptr<Stream> stream, const std::string& document) {
@@ -32,10 +28,9 @@ std::string readAtMost(std::unique_ptr<Stream> stream, std::size_t count) {
 
 } // namespace
 
-HiScoreSync::HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server,
-                         std::string requestPath, std::uint32_t numModes, std::uint32_t maxLength)
-    : tables_(numModes, maxLength),
-      exchange_(http, clock, std::move(server), std::move(requestPath), [this] { exchangeEnded(); }) {}
+HiScoreSync::HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server, std::uint32_t numModes,
+                         std::uint32_t maxLength)
+    : tables_(numModes, maxLength), exchange_(http, clock, std::move(server), [this] { exchangeEnded(); }) {}
 
 HiScoreSync::~HiScoreSync() {
     // While this object is whole: the exchange's last step calls exchangeEnded.
@@ -43,41 +38,26 @@ HiScoreSync::~HiScoreSync() {
 }
 
 HiScoreSync* HiScoreSync::instance() {
-    return processWide().get();
+    return ServiceSlot<HiScoreSync>::current();
 }
 
-HiScoreSync& HiScoreSync::create(HttpClient& http, Clock& clock) {
-    auto& sync = processWide();
-    if (!sync) {
-        sync = std::make_unique<HiScoreSync>(http, clock, HiScoreServerSettings::load());
-        sync->setProductId(hiscoreprotocol::productId);
+HiScoreSync& HiScoreSync::loadTables() {
+    loadFiles();
+    loadedForResult_ = true;
+    return *this;
+}
+
+HiScoreSync& HiScoreSync::tablesForResult() {
+    if (!loadedForResult_) {
+        loadFiles();
     }
-    return *sync;
-}
-
-HiScoreSync& HiScoreSync::loadTables(HttpClient& http, Clock& clock) {
-    HiScoreSync& sync = create(http, clock);
-    sync.loadFiles();
-    sync.loadedForResult_ = true;
-    return sync;
-}
-
-HiScoreSync& HiScoreSync::tablesForResult(HttpClient& http, Clock& clock) {
-    HiScoreSync& sync = create(http, clock);
-    if (!sync.loadedForResult_) {
-        sync.loadFiles();
-    }
-    sync.loadedForResult_ = false;
-    return sync;
+    loadedForResult_ = false;
+    return *this;
 }
 
 void HiScoreSync::loadFiles() {
     loadLocal(localFile);
     loadGlobal(globalFile);
-}
-
-void HiScoreSync::destroy() {
-    processWide().reset();
 }
 
 void HiScoreSync::writeInstalledFiles(const std::string& folder) {

@@ -25,7 +25,6 @@ public:
     static constexpr const char* backupFile = playerfiles::hiscoreBackup.name;
 
     HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server,
-                std::string requestPath = hiscoreprotocol::requestPath,
                 std::uint32_t numModes = hiscoreprotocol::numModes,
                 std::uint32_t maxLength = hiscoreprotocol::maxLength);
     // Stops a running exchange and waits for the worker.
@@ -33,24 +32,20 @@ public:
     HiScoreSync(const HiScoreSync&) = delete;
     HiScoreSync& operator=(const HiScoreSync&) = delete;
 
-    // The process-wide object, or none before create().
+    // The game's hiscores, or none before their first use: the running set of services makes them
+    // then (the server from "HiScoreSync.xml").
     static HiScoreSync* instance();
-    // Makes the process-wide object (server from "HiScoreSync.xml", product id 2) unless it exists.
-    static HiScoreSync& create(HttpClient& http, Clock& clock);
-    // Makes the process-wide object if needed and loads both hiscore files into it: the end of a
-    // level does so before it compares, a hiscore screen opened from the menu when it is built.
-    static HiScoreSync& loadTables(HttpClient& http, Clock& clock);
+    // Loads both hiscore files: the end of a level does so before it compares, a hiscore screen
+    // opened from the menu when it is built.
+    HiScoreSync& loadTables();
     // The tables a finished game's result goes into: those the end of its level loaded, not read
     // again; loaded now when nothing has loaded them since the last result went in.
-    static HiScoreSync& tablesForResult(HttpClient& http, Clock& clock);
-    // Ends the process-wide object (at shutdown, and between tests).
-    static void destroy();
+    HiScoreSync& tablesForResult();
     // Writes the installed blank "hiscore.xml" (with its valid checksum) and "hiscore_global.xml"
     // into the folder, creating them.
     static void writeInstalledFiles(const std::string& folder);
 
     std::uint32_t productId() const { return productId_; }
-    void setProductId(std::uint32_t productId) { productId_ = productId; }
     HiScoreTables& tables() { return tables_; }
     const HiScoreTables& tables() const { return tables_; }
     const std::string& clientGuid() const { return tables_.clientGuid(); }

@@ -1,4 +1,5 @@
 #include "input/InputDispatcher.h"
+#include "base/ServiceSlot.h"
 #include "input/KeyListener.h"
 #include "input/KeyNames.h"
 #include "input/Latin1.h"
@@ -6,11 +7,6 @@
 #include <algorithm>
 
 namespace {
-std::unique_ptr<InputDispatcher>& slot() {
-    static std::unique_ptr<InputDispatcher> dispatcher;
-    return dispatcher;
-}
-
 template <typename Listener> void removeFirst(std::list<Listener*>& listeners, Listener* listener) {
     auto found = std::find(listeners.begin(), listeners.end(), listener);
     if (found != listeners.end()) {
@@ -20,17 +16,11 @@ template <typename Listener> void removeFirst(std::list<Listener*>& listeners, L
 } // namespace
 
 InputDispatcher& InputDispatcher::instance() {
-    if (!slot()) {
-        slot() = std::make_unique<InputDispatcher>();
-    }
-    return *slot();
+    return ServiceSlot<InputDispatcher>::required("no input dispatcher is current");
 }
 
 InputDispatcher* InputDispatcher::existing() {
-    return slot().get();
-}
-void InputDispatcher::destroy() {
-    slot().reset();
+    return ServiceSlot<InputDispatcher>::current();
 }
 
 void InputDispatcher::addMouseListener(MouseListener* listener) {

@@ -3,7 +3,6 @@
 #include "base/MouseEventKind.h"
 #include "base/Point.h"
 #include <list>
-#include <memory>
 #include <string_view>
 
 class KeyListener;
@@ -15,10 +14,10 @@ class MouseListener;
 // its callback.
 class InputDispatcher {
 public:
+    // The dispatcher of the running set of services; throws std::logic_error when there is none.
     static InputDispatcher& instance();
-    // The dispatcher if one exists; listeners destroyed after shutdown find none.
+    // The dispatcher if one is current; listeners destroyed after shutdown find none.
     static InputDispatcher* existing();
-    static void destroy();
 
     void addMouseListener(MouseListener* listener);
     void removeMouseListener(MouseListener* listener);

@@ -1,4 +1,5 @@
 #include "io/FileSystem.h"
+#include "base/ServiceSlot.h"
 #include "base/Utf8Path.h"
 #include "io/FileReader.h"
 #include "io/FileWriter.h"
@@ -6,25 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-std::unique_ptr<FileSystem>& current() {
-    static std::unique_ptr<FileSystem> fileSystem;
-    return fileSystem;
-}
-
-} // namespace
-
 FileSystem& FileSystem::instance() {
-    auto& fileSystem = current();
-    if (!fileSystem) {
-        fileSystem = std::make_unique<FileSystem>();
-    }
-    return *fileSystem;
-}
-
-void FileSystem::destroy() {
-    current().reset();
+    return ServiceSlot<FileSystem>::required("no file system is current");
 }
 
 void FileSystem::addSearchDirectory(std::string prefix) {

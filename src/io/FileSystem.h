@@ -19,9 +19,8 @@
 // "write" or "create" of a name that is none of the player's files opens nothing and logs why.
 class FileSystem {
 public:
+    // The file system of the running set of services; throws std::logic_error when there is none.
     static FileSystem& instance();
-    // Destroys the instance; the next instance() starts with no search folders.
-    static void destroy();
 
     void addSearchDirectory(std::string prefix);
     // The player's files of the kind are kept in the folder.

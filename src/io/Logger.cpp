@@ -1,4 +1,5 @@
 #include "io/Logger.h"
+#include "base/ServiceSlot.h"
 #include "base/Utf8Path.h"
 #include "platform/FileSync.h"
 #include <array>
@@ -7,30 +8,14 @@
 
 namespace {
 
-// Guards creation and deletion of the one logger; the messages themselves use the logger's lock.
-std::mutex& instanceLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::unique_ptr<Logger>& current() {
-    static std::unique_ptr<Logger> logger;
-    return logger;
-}
-
-std::string& folder() {
-    static std::string path;
-    return path;
-}
-
-std::FILE* openLog() {
+std::FILE* openLog(const std::string& folder) {
     std::error_code error;
-    const std::filesystem::path logFolder = utf8Path(folder());
-    if (!folder().empty() && !std::filesystem::is_directory(logFolder, error)) {
+    const std::filesystem::path logFolder = utf8Path(folder);
+    if (!folder.empty() && !std::filesystem::is_directory(logFolder, error)) {
         std::filesystem::create_directories(logFolder, error);
         std::filesystem::permissions(logFolder, std::filesystem::perms::owner_all, error);
     }
-    const std::filesystem::path path = folder().empty() ? "gamelog.log" : logFolder / "gamelog.log";
+    const std::filesystem::path path = folder.empty() ? "gamelog.log" : logFolder / "gamelog.log";
     // Binary: the messages carry their own line ends, which a text-mode file would change. The
     // log names the player's folders and files: it is the player's alone.
     return filesync::openOwnerOnly(utf8Text(path));
@@ -43,12 +28,7 @@ std::string_view upToZero(std::string_view text) {
 
 } // namespace
 
-Logger::Logger(ConstructionKey) : file_(openLog()) {}
-
-void Logger::setFolder(const std::string& path) {
-    std::lock_guard guard(instanceLock());
-    folder() = path;
-}
+Logger::Logger(std::optional<std::string> folder) : folder_(std::move(folder)) {}
 
 Logger::~Logger() {
     if (file_ != nullptr) {
@@ -56,17 +36,17 @@ Logger::~Logger() {
     }
 }
 
-Logger& Logger::instance() {
-    std::lock_guard guard(instanceLock());
-    auto& logger = current();
-    if (!logger) {
-        logger = std::make_unique<Logger>(ConstructionKey{});
+// A program without a set of services (a tool) logs to a log that never has a file.
+Logger& Logger::current() {
+    if (Logger* logger = ServiceSlot<Logger>::current()) {
+        return *logger;
     }
-    return *logger;
+    static Logger nowhere(std::nullopt);
+    return nowhere;
 }
 
 Logger& Logger::error() {
-    Logger& logger = instance();
+    Logger& logger = current();
     std::lock_guard guard(logger.lock_);
     logger.writeLocked("Error:");
     ++logger.errors_;
@@ -74,15 +54,22 @@ Logger& Logger::error() {
 }
 
 Logger& Logger::info() {
-    Logger& logger = instance();
+    Logger& logger = current();
     logger.writePiece("Info:");
     return logger;
 }
 
-void Logger::shutdown() {
-    info().writeTallyAndClose();
-    std::lock_guard guard(instanceLock());
-    current().reset();
+void Logger::end() {
+    std::lock_guard guard(lock_);
+    writeLocked("Info:");
+    std::array<char, 64> tally{};
+    const int length =
+        std::snprintf(tally.data(), tally.size(), "Errors:%d   Warnings:%d   ", errors_, warnings_);
+    writeLocked(std::string_view(tally.data(), static_cast<std::size_t>(length)));
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
 }
 
 void Logger::located(Logger& log, std::string_view path, int line, std::string_view text) {
@@ -120,20 +107,20 @@ void Logger::writePiece(std::string_view piece) {
 
 // Write and flush errors are ignored: the log must never stop the game.
 void Logger::writeLocked(std::string_view piece) {
+    openOnFirstWrite();
     if (file_ != nullptr) {
         std::fwrite(piece.data(), 1, piece.size(), file_);
         std::fflush(file_);
     }
 }
 
-void Logger::writeTallyAndClose() {
-    std::lock_guard guard(lock_);
-    std::array<char, 64> tally{};
-    const int length =
-        std::snprintf(tally.data(), tally.size(), "Errors:%d   Warnings:%d   ", errors_, warnings_);
-    writeLocked(std::string_view(tally.data(), static_cast<std::size_t>(length)));
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
+// Each run replaces the previous run's file at its first message; a log that has ended stays
+// closed.
+void Logger::openOnFirstWrite() {
+    if (!opened_) {
+        opened_ = true;
+        if (folder_) {
+            file_ = openLog(*folder_);
+        }
     }
 }

@@ -106,7 +106,7 @@ earlierShowingTheSame(const std::vector<Rect>& rects, std::size_t i, const Bitma
 Image::Image() : registration_(Renderer::instance().registerImage(*this)) {}
 
 Image::~Image() {
-    // The renderer may already be gone (or replaced) when an image outlives it.
+    // The renderer may already be gone when an image outlives it.
     if (Renderer* renderer = Renderer::existing()) {
         renderer->unregisterImage(registration_);
     }

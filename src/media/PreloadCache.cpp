@@ -1,15 +1,8 @@
 #include "media/PreloadCache.h"
-#include "media/AnimationData.h"
+#include "base/ServiceSlot.h"
 
 PreloadCache& PreloadCache::instance() {
-    static PreloadCache cache;
-    return cache;
-}
-
-// Touching the registry first makes it outlive the cache at process end, so players still in
-// the cache then release into a registry that exists.
-PreloadCache::PreloadCache() {
-    ResourceRegistry<AnimationData>::instance();
+    return ServiceSlot<PreloadCache>::required("no preload cache is current");
 }
 
 PreloadCache::~PreloadCache() {

@@ -9,6 +9,9 @@
 // application empties it when it shuts down.
 class PreloadCache {
 public:
+    PreloadCache() = default;
+    ~PreloadCache();
+    // The cache of the running set of services; throws std::logic_error when there is none.
     static PreloadCache& instance();
 
     void add(std::unique_ptr<AnimationPlayer> player);
@@ -21,8 +24,5 @@ public:
     PreloadCache& operator=(const PreloadCache&) = delete;
 
 private:
-    PreloadCache();
-    ~PreloadCache();
-
     std::vector<std::unique_ptr<AnimationPlayer>> players_;
 };

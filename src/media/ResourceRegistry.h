@@ -1,11 +1,12 @@
 #pragma once
+#include "base/ServiceSlot.h"
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
-// The process-wide table of one kind of shared resource, keyed by the name exactly as it was
+// The table of one kind of shared resource, keyed by the name exactly as it was
 // requested (case-sensitive, ordered byte by byte). A resource is built by its constructor from
 // the name, which loads it; a load that fails leaves an empty resource that is shared like any
 // other. Each entry lives while at least one handle counts for it. Only handles call acquire and
@@ -19,9 +20,14 @@ public:
         std::int32_t count = 0;
     };
 
+    ResourceRegistry() = default;
+    ResourceRegistry(const ResourceRegistry&) = delete;
+    ResourceRegistry& operator=(const ResourceRegistry&) = delete;
+
+    // The table of the running set of services; throws std::logic_error when there is none. The
+    // set outlives every handle that counts in it.
     static ResourceRegistry& instance() {
-        static ResourceRegistry registry;
-        return registry;
+        return ServiceSlot<ResourceRegistry>::required("no resource registry is current");
     }
 
     // The entry for the name, loaded on first request; counts one more reference.
@@ -53,13 +59,7 @@ public:
         return found == entries_.end() ? 0 : found->second->count;
     }
 
-    ResourceRegistry(const ResourceRegistry&) = delete;
-    ResourceRegistry& operator=(const ResourceRegistry&) = delete;
-
 private:
-    ResourceRegistry() = default;
-    ~ResourceRegistry() = default;
-
     // std::less<std::string> compares through char_traits<char>, which orders the bytes as
     // unsigned values: the plain byte-wise order.
     std::map<std::string, std::unique_ptr<Entry>> entries_;

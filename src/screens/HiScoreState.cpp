@@ -37,13 +37,16 @@ std::unique_ptr<HiScoreState> HiScoreState::afterGame(GameApp& game, NewResult r
 HiScoreState::HiScoreState(GameApp& game, std::optional<NewResult> result, ConstructionKey)
     : State(game), background_("hiscore"), hasNew_(result.has_value()),
       newMode_(result ? result->mode : Mode::Easy), modeShown_(shownFor(newMode_)) {
-    HiScoreSync::create(game.http(), game.clock());
+    HiScoreSync& sync = game.hiscores();
     XmlReader::load("HiScoreState.xml", *this);
     readLayout();
     latchModeButtons(newMode_);
     // After a game the end of its level has just loaded the tables: they are not read again.
-    HiScoreSync& sync = result ? HiScoreSync::tablesForResult(game.http(), game.clock())
-                               : HiScoreSync::loadTables(game.http(), game.clock());
+    if (result) {
+        sync.tablesForResult();
+    } else {
+        sync.loadTables();
+    }
     newRow_ = sync.localTable().maxLength();
     if (result && modes::hasTable(result->mode)) {
         insertNewResult(sync, *result);

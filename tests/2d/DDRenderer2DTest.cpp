@@ -386,9 +386,9 @@ TEST_F(DDRenderer2DTest, PresentHandsTheBackBufferToTheDisplay) {
     DDRenderer2D& renderer = startRenderer();
     renderer.fillRect({5, 6, 2, 2}, {10, 20, 30});
     renderer.present();
-    EXPECT_EQ(display_.presentCount(), 1);
-    EXPECT_EQ(display_.pixel(5, 6), 0x000A141Eu);
-    EXPECT_EQ(display_.pixel(7, 6), 0u);
+    EXPECT_EQ(display().presentCount(), 1);
+    EXPECT_EQ(display().pixel(5, 6), 0x000A141Eu);
+    EXPECT_EQ(display().pixel(7, 6), 0u);
     EXPECT_TRUE(renderer.reservedQuery(1, 2, 3));
 }
 
@@ -396,25 +396,25 @@ TEST_F(DDRenderer2DTest, BrightnessActsOnlyInFullScreen) {
     DDRenderer2D& renderer = startRenderer();
     ASSERT_TRUE(renderer.isWindowed());
     renderer.setBrightness(127);
-    EXPECT_EQ(display_.brightness(), 255);
+    EXPECT_EQ(display().brightness(), 255);
     renderer.toggleWindowed();
     ASSERT_FALSE(renderer.isWindowed());
-    EXPECT_TRUE(display_.isFullScreen());
+    EXPECT_TRUE(display().isFullScreen());
     renderer.setBrightness(127);
-    EXPECT_EQ(display_.brightness(), 127);
+    EXPECT_EQ(display().brightness(), 127);
     renderer.fillRect({0, 0, 2, 1}, {255, 100, 0});
     renderer.present();
     // The frame as shown is about half as bright.
-    const std::string bmp = display_.bmpBytes();
+    const std::string bmp = display().bmpBytes();
     const std::size_t topRow = 54 + std::size_t{479} * 640 * 3;
     EXPECT_EQ(static_cast<unsigned char>(bmp[topRow + 2]), 127);
     EXPECT_EQ(static_cast<unsigned char>(bmp[topRow + 1]), 49);
     renderer.setBrightness(300);
-    EXPECT_EQ(display_.brightness(), 255);
+    EXPECT_EQ(display().brightness(), 255);
     renderer.toggleWindowed();
-    EXPECT_EQ(display_.brightness(), 255);
+    EXPECT_EQ(display().brightness(), 255);
     renderer.setBrightness(0);
-    EXPECT_EQ(display_.brightness(), 255);
+    EXPECT_EQ(display().brightness(), 255);
 }
 
 TEST_F(DDRenderer2DTest, SettingsFileRoundTrip) {
@@ -422,10 +422,10 @@ TEST_F(DDRenderer2DTest, SettingsFileRoundTrip) {
     {
         DDRenderer2D& renderer = startRenderer();
         EXPECT_FALSE(renderer.isWindowed());
-        EXPECT_TRUE(display_.isFullScreen());
+        EXPECT_TRUE(display().isFullScreen());
         renderer.toggleWindowed();
         EXPECT_TRUE(renderer.isWindowed());
-        EXPECT_FALSE(display_.isFullScreen());
+        EXPECT_FALSE(display().isFullScreen());
         EXPECT_EQ(readFile("DDRenderer2D.xml"), "<DDRenderer2D windowed=\"TRUE\">\n");
         renderer.toggleWindowed();
         EXPECT_EQ(readFile("DDRenderer2D.xml"), "<DDRenderer2D windowed=\"FALSE\">\n");

@@ -144,8 +144,8 @@ TEST_F(FrameChangesTest, EveryFrameShowsAsIfDrawnFromNothing) {
         change(scene, random);
         draw(renderer, surfaces, scene);
         renderer.present();
-        partial += display_.changed() != std::vector<Rect>{{0, 0, 640, 480}} ? 1 : 0;
-        ASSERT_EQ(display_.frame(), drawnAfresh(scene)) << "frame " << frame;
+        partial += display().changed() != std::vector<Rect>{{0, 0, 640, 480}} ? 1 : 0;
+        ASSERT_EQ(display().frame(), drawnAfresh(scene)) << "frame " << frame;
     }
     EXPECT_GT(partial, 200) << "most frames change only parts of the picture";
 }
@@ -157,17 +157,17 @@ TEST_F(FrameChangesTest, AnUnchangedFrameChangesNothingAndAMovedSpriteOnlyItsPla
     scene.sprites.push_back({1, {100, 100}, {0, 0, 32, 32}, false});
     draw(renderer, surfaces, scene);
     renderer.present();
-    EXPECT_EQ(display_.changed(), (std::vector<Rect>{{0, 0, 640, 480}})) << "the first frame is whole";
+    EXPECT_EQ(display().changed(), (std::vector<Rect>{{0, 0, 640, 480}})) << "the first frame is whole";
 
     draw(renderer, surfaces, scene);
     renderer.present();
-    EXPECT_TRUE(display_.changed().empty());
+    EXPECT_TRUE(display().changed().empty());
 
     scene.sprites[0].at = {300, 100};
     draw(renderer, surfaces, scene);
     renderer.present();
-    EXPECT_THAT(display_.changed(), UnorderedElementsAre(Rect{100, 100, 32, 32}, Rect{300, 100, 32, 32}));
-    EXPECT_EQ(display_.frame(), drawnAfresh(scene));
+    EXPECT_THAT(display().changed(), UnorderedElementsAre(Rect{100, 100, 32, 32}, Rect{300, 100, 32, 32}));
+    EXPECT_EQ(display().frame(), drawnAfresh(scene));
 }
 
 TEST_F(FrameChangesTest, ASurfaceGoneBeforeThePresentStillShows) {
@@ -183,7 +183,7 @@ TEST_F(FrameChangesTest, ASurfaceGoneBeforeThePresentStillShows) {
     passing.clear();
     renderer.present();
     scene.sprites.push_back({2, {50, 60}, {0, 0, 64, 20}, false});
-    EXPECT_EQ(display_.frame(), drawnAfresh(scene));
+    EXPECT_EQ(display().frame(), drawnAfresh(scene));
 }
 
 TEST_F(FrameChangesTest, DrawingNeverPresentedIsDrawnAsItGoes) {
@@ -196,5 +196,5 @@ TEST_F(FrameChangesTest, DrawingNeverPresentedIsDrawnAsItGoes) {
     Scene scene;
     draw(renderer, surfaces, scene);
     renderer.present();
-    EXPECT_EQ(display_.frame(), drawnAfresh(scene));
+    EXPECT_EQ(display().frame(), drawnAfresh(scene));
 }

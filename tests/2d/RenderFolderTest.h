@@ -1,7 +1,6 @@
 #pragma once
 #include "2d/DDRenderer2D.h"
 #include "io/FileSystem.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "support/FolderTest.h"
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +9,7 @@
 #include <vector>
 
 // Each test runs in a fresh folder that is the current directory and the one search folder,
-// with a DDRenderer2D over a headless display installed as the process-wide renderer.
+// whose services start a DDRenderer2D over a headless display when the test asks.
 class RenderFolderTest : public FolderTest {
 protected:
     void SetUp() override {
@@ -18,15 +17,10 @@ protected:
         FileSystem::instance().addSearchDirectory("./");
     }
 
-    void TearDown() override {
-        Renderer::destroy();
-        FolderTest::TearDown();
-    }
-
-    // Installs a new renderer; it reads "DDRenderer2D.xml" if the test wrote one.
-    DDRenderer2D& startRenderer() {
-        return static_cast<DDRenderer2D&>(Renderer::install(std::make_unique<DDRenderer2D>(display_)));
-    }
+    // Starts a new renderer over a new display; it reads "DDRenderer2D.xml" if the test wrote one.
+    DDRenderer2D& startRenderer() { return static_cast<DDRenderer2D&>(services().startRenderer()); }
+    // The display of the renderer started last.
+    HeadlessDisplay& display() { return *headless_.display; }
 
     // 3-byte pixels (blue, green, red) from XRGB values, rows packed.
     static std::vector<std::uint8_t> bgr(const std::vector<std::uint32_t>& pixels) {
@@ -38,6 +32,4 @@ protected:
         }
         return bytes;
     }
-
-    HeadlessDisplay display_;
 };

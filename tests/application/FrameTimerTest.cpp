@@ -1,8 +1,16 @@
 #include "application/FrameTimer.h"
+#include "base/ServiceSlot.h"
 #include "platform/Desktop.h"
 #include "platform/headless/FakeClock.h"
 #include <gtest/gtest.h>
 #include <vector>
+#ifdef _WIN32
+#include "platform/win32/CounterClock.h"
+using RealClock = CounterClock;
+#else
+#include "platform/posix/SteadyClock.h"
+using RealClock = SteadyClock;
+#endif
 
 namespace {
 
@@ -15,18 +23,14 @@ public:
     std::vector<std::string> messages;
 };
 
+// Each test with a timer of its own on a fake clock, the current one while the test runs.
 class FrameTimerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FrameTimer::destroy();
-        FrameTimer::install(&clock, &desktop);
-    }
-    void TearDown() override {
-        FrameTimer::destroy();
-        FrameTimer::install(nullptr, nullptr);
-    }
     FakeClock clock;
     RecordingDesktop desktop;
+
+private:
+    ServiceSlot<FrameTimer> timer_{std::make_unique<FrameTimer>(&clock, &desktop)};
 };
 
 } // namespace
@@ -54,7 +58,7 @@ TEST_F(FrameTimerTest, MeasuresTheTimeBetweenTicks) {
 
 TEST_F(FrameTimerTest, MissingCounterIsReportedOnceAndUsesTheFallbackStep) {
     FakeClock broken(0, 0);
-    FrameTimer::install(&broken, &desktop);
+    const ServiceSlot<FrameTimer> timer(std::make_unique<FrameTimer>(&broken, &desktop));
     FrameTimer::reset();
     FrameTimer::tick();
     FrameTimer::tick();
@@ -63,12 +67,12 @@ TEST_F(FrameTimerTest, MissingCounterIsReportedOnceAndUsesTheFallbackStep) {
     EXPECT_EQ(desktop.messages[0], "Perfomance counter does not exists|");
 }
 
-TEST(SteadyClock, RealTimerStepsAreNeverNegative) {
-    FrameTimer::destroy();
+TEST(FrameTimerOnTheRealClock, StepsAreNeverNegative) {
+    RealClock clock;
+    const ServiceSlot<FrameTimer> timer(std::make_unique<FrameTimer>(&clock, nullptr));
     FrameTimer::reset();
     for (int i = 0; i < 100; ++i) {
         FrameTimer::tick();
         EXPECT_GE(FrameTimer::step(), 0.0f);
     }
-    FrameTimer::destroy();
 }

@@ -16,26 +16,21 @@ protected:
         FolderTest::SetUp();
         FileSystem::instance().addSearchDirectory("./");
     }
-
-    void TearDown() override {
-        SoundDevice::install(nullptr);
-        FolderTest::TearDown();
-    }
 };
 
-// The registered device on a headless output, serviced by the test: each step is one mixer
-// pass followed by 10 ms of output.
+// A device on a headless output, current for as long as this lives (over the services' own, which
+// the audio tests never start), serviced by the test: each step is one mixer pass followed by
+// 10 ms of output.
 class HeadlessSound {
 public:
     static constexpr AudioFormat Format{44100, 2, 16};
     static constexpr int FramesPerPass = 441;
 
-    explicit HeadlessSound(bool opens = true) : output(opens) {
-        SoundDevice::install(std::make_unique<SoundDevice>(Format, output, SoundDevice::Mixing::Manual));
+    explicit HeadlessSound(bool opens = true)
+        : output(opens), device_(std::make_unique<SoundDevice>(Format, output, SoundDevice::Mixing::Manual)) {
     }
-    ~HeadlessSound() { SoundDevice::install(nullptr); }
 
-    SoundDevice& device() { return *SoundDevice::instance(); }
+    SoundDevice& device() { return *device_.get(); }
 
     void run(double seconds) {
         const int passes = static_cast<int>(seconds * 100 + 0.5);
@@ -50,4 +45,7 @@ public:
     std::int16_t right(int frame) const { return output.mixed()[static_cast<std::size_t>(2 * frame + 1)]; }
 
     HeadlessAudioOutput output;
+
+private:
+    ServiceSlot<SoundDevice> device_;
 };

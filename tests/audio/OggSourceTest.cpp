@@ -107,8 +107,7 @@ TEST_F(OggSourceTest, ChainedLinksOfOneFormatPlayOneAfterTheOther) {
         {"one serial for both links", first + first, 2 * ChainFirstFrames},
     };
     for (const auto& c : cases) {
-        Logger::shutdown();
-        std::filesystem::remove("gamelog.log");
+        restartServices();
         OggSource source(std::make_unique<ByteStream>(c.bytes));
         ASSERT_TRUE(source.isReady()) << c.what;
         const auto all = decodeAll(source, 1);
@@ -144,8 +143,7 @@ TEST_F(OggSourceTest, ALinkOfAnotherFormatOrBytesAfterTheLastLinkEndTheData) {
         {"a tag after the last page", first + "TAG" + std::string(125, 'x')},
     };
     for (const auto& c : cases) {
-        Logger::shutdown();
-        std::filesystem::remove("gamelog.log");
+        restartServices();
         OggSource source(std::make_unique<ByteStream>(c.bytes));
         ASSERT_TRUE(source.isReady()) << c.what;
         EXPECT_EQ(decodeAll(source, 1).size(), static_cast<std::size_t>(ChainFirstFrames)) << c.what;
@@ -186,8 +184,7 @@ TEST_F(OggSourceTest, BrokenFilesAreNotReadyWithTheirMessage) {
         {"only the first page", ogg.substr(0, 58), "Info:End of file before finding all Vorbis headers!\n"},
     };
     for (const Case& c : cases) {
-        Logger::shutdown();
-        std::filesystem::remove("gamelog.log");
+        restartServices();
         OggSource source(std::make_unique<ByteStream>(c.bytes));
         EXPECT_FALSE(source.isReady()) << c.what;
         std::vector<std::int16_t> out(100);
@@ -259,8 +256,7 @@ TEST_F(OggSourceTest, HeaderFailuresAreLoggedAndLeaveTheSourceNotReady) {
          "Info:End of file before finding all Vorbis headers!\n"},
     };
     for (const Case& c : cases) {
-        Logger::shutdown();
-        std::filesystem::remove("gamelog.log");
+        restartServices();
         OggSource source(std::make_unique<ByteStream>(c.bytes));
         EXPECT_FALSE(source.isReady()) << c.what;
         EXPECT_NE(log().find(c.message), std::string::npos) << c.what << ": " << log();

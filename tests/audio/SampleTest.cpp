@@ -173,8 +173,7 @@ TEST_F(SampleTest, FilesTheMixerCannotPlayAreRefusedWithTheirReason) {
          "extensible format chunk of 18 bytes is too short"},
     };
     for (const auto& c : cases) {
-        Logger::shutdown();
-        std::filesystem::remove("gamelog.log");
+        restartServices();
         ByteStream stream(c.bytes);
         const Sample sample(stream, "sound/effect.wav");
         EXPECT_FALSE(sample.hasData()) << c.what;

@@ -133,29 +133,23 @@ TEST_F(SoundPlayerTest, NothingPlaysWithoutAUsableDevice) {
     }
     HeadlessSound inert(false);
     SoundPlayer player;
-    EXPECT_EQ(SoundPlayer::instance(), &player);
     EXPECT_FALSE(player.play("click", 100, 128));
     EXPECT_EQ(player.openStream("click"), nullptr);
 }
 
-TEST_F(SoundPlayerTest, ReplacingTheDeviceDestroysThePreviousOne) {
-    HeadlessAudioOutput first;
-    SoundDevice::install(
-        std::make_unique<SoundDevice>(HeadlessSound::Format, first, SoundDevice::Mixing::Manual));
-    EXPECT_TRUE(first.isPlaying());
-    HeadlessAudioOutput second;
-    SoundDevice::install(
-        std::make_unique<SoundDevice>(HeadlessSound::Format, second, SoundDevice::Mixing::Manual));
-    EXPECT_FALSE(first.isPlaying());
-    EXPECT_TRUE(second.isPlaying());
-    SoundDevice::install(nullptr);
+TEST_F(SoundPlayerTest, TheServicesDeviceStopsItsOutputWhenTheServicesEnd) {
     EXPECT_EQ(SoundDevice::instance(), nullptr);
-    EXPECT_FALSE(second.isPlaying());
+    SoundDevice& device = services().startSound();
+    EXPECT_EQ(SoundDevice::instance(), &device);
+    EXPECT_TRUE(headless_.audio->isPlaying());
+    endServices();
+    EXPECT_EQ(SoundDevice::instance(), nullptr);
+    EXPECT_FALSE(headless_.audio->isPlaying());
 }
 
-// The player asks for the registered device at each use, so one replaced while the player lives
+// The player asks for the current device at each use, so one that ended while the player lives
 // is never used again; a player made without a device stays silent.
-TEST_F(SoundPlayerTest, APlayerFollowsTheRegisteredDevice) {
+TEST_F(SoundPlayerTest, APlayerFollowsTheCurrentDevice) {
     writeFile("click.wav", effect(500));
     {
         SoundPlayer silent;

@@ -1,8 +1,5 @@
 #include "GameDataFixture.h"
-#include "2d/DDRenderer2D.h"
 #include "io/FileSystem.h"
-#include "io/Logger.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include <algorithm>
 
 namespace {
@@ -51,23 +48,18 @@ void GameDataFixture::SetUp() {
     scratch_ = std::make_unique<ScratchFolder>("gridbloom-data");
     previousFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(scratch_->path());
-    Logger::shutdown();
-    FileSystem::destroy();
+    services_ = std::make_unique<Services>(headless_.platform);
     for (const char* folder : searchFolders) {
         FileSystem::instance().addSearchDirectory((gameDir() / folder).string() + "/");
     }
-    display_ = std::make_unique<HeadlessDisplay>();
-    Renderer::install(std::make_unique<DDRenderer2D>(*display_));
+    services_->startRenderer();
 }
 
 void GameDataFixture::TearDown() {
     if (!scratch_) {
         return;
     }
-    Renderer::destroy();
-    display_.reset();
-    FileSystem::destroy();
-    Logger::shutdown();
+    services_.reset();
     std::filesystem::current_path(previousFolder_);
     scratch_.reset();
 }

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
+#include "application/Services.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "support/ScratchFolder.h"
 
 // The colour key: pixels of this colour are never drawn.
@@ -18,9 +19,10 @@ bool isKey(const Colour& colour);
 // Brightness as the eye weighs the three primaries, 0 .. 255.
 int luminance(const Colour& colour);
 
-// The generated game data as the game sees it: the file system searches the install folder's four
-// data folders in the game's order, and the software renderer over a headless display makes the
-// surfaces. The log goes to a scratch folder. Tests skip when no data has been generated.
+// The generated game data as the game sees it: a fresh set of services whose file system searches
+// the install folder's four data folders in the game's order and whose renderer (the software one
+// over a headless display) makes the surfaces. The log goes to a scratch folder. Tests skip when
+// no data has been generated.
 class GameDataFixture : public testing::Test {
 protected:
     void SetUp() override;
@@ -46,5 +48,6 @@ protected:
 private:
     std::unique_ptr<ScratchFolder> scratch_;
     std::filesystem::path previousFolder_;
-    std::unique_ptr<Display> display_;
+    HeadlessPlatform headless_;
+    std::unique_ptr<Services> services_;
 };

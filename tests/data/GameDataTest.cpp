@@ -1,4 +1,5 @@
 #include "2d/Surface.h"
+#include "ConfiguredHiScoreServer.h"
 #include "GameDataFixture.h"
 #include "io/Values.h"
 #include "media/AnimationData.h"
@@ -166,8 +167,11 @@ TEST_F(GameDataTest, SettingsHoldTheirShippedValues) {
     EXPECT_TRUE(values::toBool(renderer->attribute("windowed")));
     const auto sync = document("HiScoreSync.xml");
     ASSERT_NE(sync, nullptr);
-    EXPECT_EQ(sync->attribute("server.host"), "127.0.0.1");
-    EXPECT_EQ(values::toInt(sync->attribute("server.port")), 8080);
+    // The server of the build's settings, every key written out for a player who copies the file.
+    EXPECT_EQ(sync->attribute("server.host"), configured::hiscoreHost);
+    EXPECT_EQ(sync->attribute("server.port"), configured::hiscorePort);
+    EXPECT_EQ(sync->attribute("server.path"), configured::hiscorePath);
+    EXPECT_EQ(sync->attribute("server.https"), configured::hiscoreHttps);
     // The entry screen rewrites this file in exactly this form; it ships with empty texts.
     const std::vector<char> defaults = fileBytes(gameDir() / "config" / "EngineBlossomHSDefault.xml");
     const std::string expected = "<EngineBlossomHSDefault\r\n\tdefault_name=\"\"\r\n\tdefault_email=\"\"\r\n"

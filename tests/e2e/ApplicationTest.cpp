@@ -1,6 +1,7 @@
 #include "2d/Renderer.h"
 #include "application/FrameTimer.h"
 #include "audio/SoundChannel.h"
+#include "audio/SoundPlayer.h"
 #include "e2e/GameDriver.h"
 #include "screens/LoadingState.h"
 #include "screens/MenuState.h"
@@ -65,6 +66,16 @@ TEST(Application, SameMusicKeepsPlayingAndOtherMusicReplacesIt) {
     EXPECT_NE(driver.game().music(), nullptr);
     driver.game().playMusic("no_such_tune");
     EXPECT_EQ(driver.game().music(), nullptr);
+}
+
+// The buttons play their clicks through the player they find, which must be the game's.
+TEST(Application, TheGamesSoundPlayerIsTheOneButtonsFindWhileTheGameRuns) {
+    GameDriver driver;
+    SoundPlayer* player = SoundPlayer::instance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->play("click", 100, 128));
+    driver.shutdown();
+    EXPECT_EQ(SoundPlayer::instance(), nullptr);
 }
 
 TEST(Application, FirstFrameUpdatesWithZeroAndTheNextWithTheFirstFramesTime) {

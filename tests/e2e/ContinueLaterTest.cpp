@@ -2,7 +2,6 @@
 #include "game/Engine.h"
 #include "game/GameState.h"
 #include "game/TileView.h"
-#include "hiscores/HiScoreSync.h"
 #include "platform/headless/FakeClock.h"
 #include "screens/MenuState.h"
 #include <cstdlib>
@@ -66,10 +65,7 @@ protected:
         fs::create_directories(root_ / "data");
         fs::copy(GRIDBLOOM_GAME_DIR, root_ / "data", fs::copy_options::recursive);
     }
-    void TearDown() override {
-        HiScoreSync::destroy();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { fs::remove_all(root_); }
 
     static int tries() {
         const char* count = std::getenv("GRIDBLOOM_CONTINUES");

@@ -44,7 +44,6 @@ protected:
             HiScoreSync::writeInstalledFiles(config.string());
         }
     }
-    void TearDown() override { HiScoreSync::destroy(); }
 
     template <typename Screen> Screen* topScreen() {
         GameState* game = driver_.screen<GameState>();

@@ -63,7 +63,6 @@ protected:
         install();
     }
     void TearDown() override {
-        HiScoreSync::destroy();
         fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(root_);
     }
@@ -254,16 +253,15 @@ TEST_F(PlayerFiles, EachPlayerKeepsHisOwnFilesAcrossANewInstall) {
         GameDriver ann(player("ann"));
         reachMenu(ann);
         EXPECT_EQ(ann.game().volume(), 70);
-        const HiScoreSync& tables = HiScoreSync::loadTables(*ann.headless().http, *ann.headless().clock);
+        const HiScoreSync& tables = ann.game().hiscores().loadTables();
         EXPECT_EQ(tables.status(), "");
         EXPECT_EQ(tables.localTable().entries(0).front()->name, "Ann");
     }
-    HiScoreSync::destroy();
     {
         GameDriver bob(player("bob"));
         reachMenu(bob);
         EXPECT_EQ(bob.game().volume(), 60);
-        const HiScoreSync& tables = HiScoreSync::loadTables(*bob.headless().http, *bob.headless().clock);
+        const HiScoreSync& tables = bob.game().hiscores().loadTables();
         EXPECT_EQ(tables.localTable().entries(0).front()->score, 0);
         EXPECT_EQ(tables.clientGuid(), "");
     }

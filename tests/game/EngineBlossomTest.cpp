@@ -12,7 +12,7 @@ class EngineBlossomTest : public EngineFixture {
 protected:
     // Rewrites "hiscore.xml" with ten entries of the given score in the mode's local table.
     void setLowestLocal(std::uint32_t mode, std::int32_t lowest) {
-        HiScoreSync& sync = HiScoreSync::create(game().http(), game().clock());
+        HiScoreSync& sync = game().hiscores();
         sync.loadLocal("hiscore.xml");
         for (int entry = 0; entry < 10; ++entry) {
             auto record = std::make_unique<HiScoreRecord>(static_cast<std::int32_t>(mode), 0);

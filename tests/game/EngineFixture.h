@@ -39,7 +39,6 @@ protected:
 
     void TearDown() override {
         application_.reset();
-        HiScoreSync::destroy();
         Tile::rotationSpeed = savedSpeed_;
         std::filesystem::current_path(previous_);
         scratch_.reset();
@@ -57,6 +56,9 @@ protected:
         game();
         return *application_;
     }
+
+    // Ends the game as closing its window does; the next use starts it again, a run of its own.
+    void endGame() { application_.reset(); }
 
     Engine& startGame(Mode mode) {
         game().setState(std::make_unique<GameState>(game(), mode));

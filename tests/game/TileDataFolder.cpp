@@ -1,6 +1,5 @@
 #include "TileDataFolder.h"
 #include "io/FileSystem.h"
-#include "io/Logger.h"
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -20,14 +19,12 @@ TileDataFolder::TileDataFolder(const std::string& testName)
       previous_(std::filesystem::current_path()) {
     // The test's log goes into its own folder too.
     std::filesystem::current_path(folder_);
-    Logger::shutdown();
-    FileSystem::destroy();
+    services_ = std::make_unique<HeadlessServices>();
     FileSystem::instance().addSearchDirectory(folder_.string() + "/");
 }
 
 TileDataFolder::~TileDataFolder() {
-    FileSystem::destroy();
-    Logger::shutdown();
+    services_.reset();
     std::filesystem::current_path(previous_);
 }
 

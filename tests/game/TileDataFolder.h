@@ -1,15 +1,16 @@
 #pragma once
-#include "support/HeadlessRenderer.h"
+#include "support/HeadlessServices.h"
 #include "support/ScratchFolder.h"
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 // A temporary folder as the current folder and the file system's only search folder, for tile
-// animations written by the test, with a software renderer to load them into. Removed (and the
-// file system and the log reset) when destroyed.
+// animations written by the test, with a fresh set of services and a software renderer to load
+// them into. Removed (and the services ended) when destroyed.
 class TileDataFolder {
 public:
     explicit TileDataFolder(const std::string& testName);
@@ -23,8 +24,8 @@ public:
     void writeTiles(const std::vector<std::array<std::uint8_t, 3>>& colours) const;
 
 private:
-    HeadlessRenderer renderer_;
     ScratchFolder scratch_;
     std::filesystem::path folder_;
     std::filesystem::path previous_;
+    std::unique_ptr<HeadlessServices> services_;
 };

@@ -193,6 +193,6 @@ TEST_F(ButtonTest, HeadlessFrameOfEveryLook) {
     EXPECT_EQ(pixel(92, 28), yellow);
     renderer_->present();
     if (const char* path = std::getenv("GRIDBLOOM_FRAME_BMP")) {
-        dynamic_cast<HeadlessDisplay&>(*display_).writeBmp(path);
+        headless_.display->writeBmp(path);
     }
 }

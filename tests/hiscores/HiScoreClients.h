@@ -21,9 +21,8 @@ protected:
     }
 
     // The files of one client are in their own folder; the file system looks there only.
-    static void use(const std::string& client) {
-        FileSystem::destroy();
-        FileSystem::instance().addSearchDirectory("./" + client + "/");
+    void use(const std::string& client) {
+        clientFiles_.fill(std::make_unique<FileSystem>()).addSearchDirectory("./" + client + "/");
     }
 
     std::unique_ptr<HiScoreSync> client(const std::string& folder, int port) {
@@ -56,4 +55,8 @@ protected:
 
     Http http_;
     Clock clock_;
+
+private:
+    // Over the services' own file system while a client's is in use.
+    ServiceSlot<FileSystem> clientFiles_;
 };

@@ -32,7 +32,8 @@ protected:
             HiScoreServerSettings server;
             server.host = "scores.example";
             server.port = 8123;
-            exchange_ = std::make_unique<HiScoreExchange>(http_, clock_, server, "/hiscore/hs_sync.php");
+            server.path = "/scores/sync";
+            exchange_ = std::make_unique<HiScoreExchange>(http_, clock_, server);
         }
         return *exchange_;
     }
@@ -86,7 +87,7 @@ TEST_F(HiScoreExchangeTest, TheRequestCarriesTheHeadersAndTheMultipartBody) {
     const HttpPost& post = requests.front();
     EXPECT_EQ(post.host, "scores.example");
     EXPECT_EQ(post.port, 8123);
-    EXPECT_EQ(post.path, "/hiscore/hs_sync.php");
+    EXPECT_EQ(post.path, "/scores/sync");
     EXPECT_EQ(post.connectTimeoutMilliseconds, 30000);
     EXPECT_EQ(post.maxAnswerBytes, 1u << 20);
     const std::string boundary = HiScoreExchange::makeBoundary(1'700'000'000);
@@ -173,7 +174,7 @@ TEST_F(HiScoreExchangeTest, AnAnswerEndsAtItsFirstZeroByte) {
 }
 
 TEST_F(HiScoreExchangeTest, DestructionStopsAnExchangeInProgress) {
-    auto running = std::make_unique<HiScoreExchange>(http_, clock_, HiScoreServerSettings{}, "/");
+    auto running = std::make_unique<HiScoreExchange>(http_, clock_, HiScoreServerSettings{});
     http_.hold();
     running->post(tables_, 2);
     while (http_.postsStarted() == 0) {
@@ -191,7 +192,7 @@ TEST_F(HiScoreExchangeTest, DestructionEndsABackgroundPost) {
     http_.postInBackgroundFromNow();
     int endings = 0;
     auto running =
-        std::make_unique<HiScoreExchange>(http_, clock_, HiScoreServerSettings{}, "/", [&] { ++endings; });
+        std::make_unique<HiScoreExchange>(http_, clock_, HiScoreServerSettings{}, [&] { ++endings; });
     running->post(tables_, 2);
     ASSERT_EQ(http_.backgroundPostsWaiting(), 1);
     running.reset();

@@ -135,8 +135,10 @@ TEST_F(HiScoreFilesTest, SavingIfChangedSavesOnlyWhatTheFileDoesNotHold) {
     sync().insertLocal(0, record(500, 0, "Bo"));
     ASSERT_TRUE(sync().saveLocal("hiscore.xml"));
     const std::string saved = readFile("config/hiscore.xml");
-    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
-    std::filesystem::last_write_time("config/hiscore.xml", longAgo);
+    std::filesystem::last_write_time("config/hiscore.xml",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    // As the file system keeps it (Windows to a tenth of a microsecond).
+    const auto longAgo = std::filesystem::last_write_time("config/hiscore.xml");
 
     HiScoreSync loaded(http_, clock_, {});
     loaded.loadLocal("hiscore.xml");
@@ -333,8 +335,8 @@ TEST_F(HiScoreFilesTest, InstalledFilesAreBlankAndLoadCleanly) {
     EXPECT_EQ(readFile("installed/hiscore.xml"), local + "</HiScore>\r\n");
     EXPECT_EQ(readFile("installed/hiscore_global.xml"), global + "</Top100>\r\n");
 
-    FileSystem::destroy();
-    FileSystem::instance().addSearchDirectory("./installed/");
+    ServiceSlot<FileSystem> installedOnly(std::make_unique<FileSystem>());
+    installedOnly.get()->addSearchDirectory("./installed/");
     sync().loadLocal("hiscore.xml");
     sync().loadGlobal("hiscore_global.xml");
     EXPECT_EQ(sync().status(), "");
@@ -395,21 +397,80 @@ TEST_F(HiScoreFilesTest, ServerSettingsComeFromHiScoreSyncXml) {
     }
 }
 
-TEST_F(HiScoreFilesTest, TheProcessWideObjectIsMadeOnceUntilDestroyed) {
+// The path is checked as the request line will carry it: an absolute path of URL characters
+// alone (percent escapes whole), so a file cannot smuggle a header, a query or a second line into
+// the request. A bad one leaves the default path.
+TEST_F(HiScoreFilesTest, TheServerPathComesFromHiScoreSyncXmlWhenItIsAPath) {
+    struct Case {
+        std::string value;
+        std::string path;
+    };
+    const std::string standard = "/hiscore/hs_sync.php";
+    const std::vector<Case> cases = {
+        {"/scores/sync", "/scores/sync"},
+        {"/", "/"},
+        {"/~ann/hs-1.2_x/a%20b%7E/;v=1,2&c=d:e@f!$'()*+", "/~ann/hs-1.2_x/a%20b%7E/;v=1,2&c=d:e@f!$'()*+"},
+        {"", standard},
+        {"scores/sync", standard},
+        {"http://other.example/sync", standard},
+        {"/a b", standard},
+        {"/a\r\nHost: other", standard},
+        {"/a\nb", standard},
+        {"/a\tb", standard},
+        {std::string("/a\x7f", 3), standard},
+        {"/a?b=c", standard},
+        {"/a#b", standard},
+        {"/a\\b", standard},
+        {"/a%2", standard},
+        {"/a%zz", standard},
+        {"/\xfc"
+         "ber",
+         standard},
+        {"/a<b>", standard},
+    };
+    for (const Case& c : cases) {
+        writeFile("config/HiScoreSync.xml",
+                  "<HiScoreSync server.host=\"h\" server.path=\"" + c.value + "\"/>\r\n");
+        const HiScoreServerSettings settings = HiScoreServerSettings::load();
+        EXPECT_EQ(settings.path, c.path) << c.value;
+        EXPECT_EQ(settings.host, "h") << c.value;
+    }
+    std::filesystem::remove("config/HiScoreSync.xml");
+    EXPECT_EQ(HiScoreServerSettings::load().path, standard);
+}
+
+// The player's own file in the settings folder wins over the shipped one, as a whole: what it
+// leaves out takes the game's defaults, not the shipped values.
+TEST_F(HiScoreFilesTest, ThePlayersHiScoreSyncXmlOverridesTheShippedOne) {
+    writeFile("config/HiScoreSync.xml",
+              "<HiScoreSync server.host=\"shipped\" server.port=\"8080\" server.path=\"/shipped\"/>\r\n");
+    std::filesystem::create_directories("settings");
+    FileSystem::instance().setPlayerFolder(PlayerFolder::settings, "settings");
+    EXPECT_EQ(HiScoreServerSettings::load().path, "/shipped");
+    writeFile("settings/HiScoreSync.xml", "<HiScoreSync server.host=\"mine\" server.https=\"TRUE\"/>\r\n");
+    const HiScoreServerSettings settings = HiScoreServerSettings::load();
+    EXPECT_EQ(settings.host, "mine");
+    EXPECT_EQ(settings.port, 443);
+    EXPECT_EQ(settings.path, "/hiscore/hs_sync.php");
+}
+
+TEST_F(HiScoreFilesTest, TheServicesMakeTheHiscoresOnceAtTheirFirstUseAndEndThem) {
     EXPECT_EQ(HiScoreSync::instance(), nullptr);
-    writeFile("config/HiScoreSync.xml", "<HiScoreSync server.host=\"h\" server.port=\"81\"/>\r\n");
-    HiScoreSync& first = HiScoreSync::create(http_, clock_);
-    EXPECT_EQ(&HiScoreSync::create(http_, clock_), &first);
+    writeFile("config/HiScoreSync.xml",
+              "<HiScoreSync server.host=\"h\" server.port=\"81\" server.path=\"/scores/sync\"/>\r\n");
+    HiScoreSync& first = services().hiscores();
+    EXPECT_EQ(&services().hiscores(), &first);
     EXPECT_EQ(HiScoreSync::instance(), &first);
     EXPECT_EQ(first.productId(), 2u);
-    http_.setAnswer({HttpFailure::none, ""});
+    headless_.http->setAnswer({HttpFailure::none, ""});
     first.startSync();
     while (first.syncRunning()) {
         std::this_thread::yield();
     }
-    ASSERT_EQ(http_.requests().size(), 1u);
-    EXPECT_EQ(http_.requests()[0].host, "h");
-    EXPECT_EQ(http_.requests()[0].port, 81);
-    HiScoreSync::destroy();
+    ASSERT_EQ(headless_.http->requests().size(), 1u);
+    EXPECT_EQ(headless_.http->requests()[0].host, "h");
+    EXPECT_EQ(headless_.http->requests()[0].port, 81);
+    EXPECT_EQ(headless_.http->requests()[0].path, "/scores/sync");
+    endServices();
     EXPECT_EQ(HiScoreSync::instance(), nullptr);
 }

@@ -24,7 +24,6 @@ protected:
 
     void TearDown() override {
         sync_.reset();
-        HiScoreSync::destroy();
         FolderTest::TearDown();
     }
 

@@ -1,3 +1,4 @@
+#include "base/ServiceSlot.h"
 #include "input/InputDispatcher.h"
 #include "input/KeyListener.h"
 #include "input/KeyNames.h"
@@ -29,13 +30,16 @@ public:
 constexpr int controlKey = 17;
 constexpr int altKey = 18;
 
+// Each test with a fresh dispatcher of its own, the current one while the test runs.
 class InputTest : public ::testing::Test {
 protected:
-    void TearDown() override { InputDispatcher::destroy(); }
     void press(int code, bool shift = false, bool control = false) {
         InputDispatcher::instance().keyEvent(code, true, {.shift = shift, .control = control});
         InputDispatcher::instance().keyEvent(code, false, {.shift = shift, .control = control});
     }
+
+private:
+    ServiceSlot<InputDispatcher> dispatcher_{std::make_unique<InputDispatcher>()};
 };
 
 } // namespace

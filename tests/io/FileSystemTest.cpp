@@ -67,7 +67,7 @@ TEST_F(FileSystemTest, EarlierFolderWinsAndFindingAFileInALaterFolderLogsNothing
 
 TEST_F(FileSystemTest, FileFoundNowhereLogsEveryFolderAndTheTallyCountsThem) {
     EXPECT_FALSE(open("missing.wav", "read"));
-    Logger::shutdown();
+    endServices();
     EXPECT_EQ(log(), cantOpen("./config/missing.wav") + cantOpen("./data/missing.wav") +
                          cantOpen("./sound/missing.wav") + cantOpen("./images/missing.wav") +
                          "Info:Errors:4   Warnings:0   ");
@@ -165,8 +165,8 @@ TEST_F(FileSystemTest, UnknownModesOpenNothingAndLogNothing) {
 TEST_F(FileSystemTest, TheBareNameAloneIsNeverTried) {
     writeFile("beside.xml", "in the current folder");
     EXPECT_FALSE(open("beside.xml", "read"));
-    FileSystem::destroy();
-    EXPECT_FALSE(FileSystem::instance().open("beside.xml", "read"));
+    FileSystem withoutFolders;
+    EXPECT_FALSE(withoutFolders.open("beside.xml", "read"));
 }
 
 TEST_F(FileSystemTest, AFolderIsNoFile) {

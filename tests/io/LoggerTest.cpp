@@ -8,7 +8,7 @@ using LoggerTest = IoFolderTest;
 
 TEST_F(LoggerTest, RunWithoutMessagesLeavesOnlyTheTally) {
     EXPECT_FALSE(std::filesystem::exists("gamelog.log"));
-    Logger::shutdown();
+    endServices();
     EXPECT_EQ(log(), "Info:Errors:0   Warnings:0   ");
 }
 
@@ -17,7 +17,7 @@ TEST_F(LoggerTest, PrefixesPiecesAndTallyFollowOneAnother) {
     Logger::error() << "Cant install hook procedure on mouse";
     Logger& logger = Logger::info() << "level " << 12 << " of " << -3 << " " << INT32_MIN << "\n";
     EXPECT_EQ(logger.errorCount(), 2);
-    Logger::shutdown();
+    endServices();
     EXPECT_EQ(log(), "Error:Cant install hook procedure on keyboardError:Cant install hook procedure on mouse"
                      "Info:level 12 of -3 -2147483648\nInfo:Errors:2   Warnings:0   ");
 }
@@ -39,9 +39,10 @@ TEST_F(LoggerTest, FirstMessageReplacesTheOldLogAndEachPieceIsOnDiskAtOnce) {
     EXPECT_EQ(log(), "Error:Cant open file x\r\nInfo:more");
 }
 
-TEST_F(LoggerTest, AMessageAfterShutdownStartsANewLog) {
+TEST_F(LoggerTest, TheNextRunsFirstMessageStartsANewLog) {
     Logger::error() << "first run";
-    Logger::shutdown();
+    restartServices();
+    writeFile("gamelog.log", "the first run's log");
     Logger& logger = Logger::info() << "second run";
     EXPECT_EQ(log(), "Info:second run");
     EXPECT_EQ(logger.errorCount(), 0);
@@ -58,7 +59,7 @@ TEST_F(LoggerTest, WithoutAFileLoggingIsSilentButErrorsAreCounted) {
     Logger::error() << "lost";
     Logger& logger = Logger::error() << "lost too" << 5;
     EXPECT_EQ(logger.errorCount(), 2);
-    Logger::shutdown();
+    endServices();
     EXPECT_TRUE(std::filesystem::is_directory("gamelog.log"));
 }
 
@@ -76,7 +77,7 @@ TEST_F(LoggerTest, TwoThreadsLoggingAtOnceLoseNoCountAndNoPiece) {
 
     Logger& logger = Logger::info();
     EXPECT_EQ(logger.errorCount(), 2 * messages);
-    Logger::shutdown();
+    endServices();
     const std::string text = log();
     EXPECT_EQ(occurrences(text, "Error:"), 2 * messages);
     EXPECT_EQ(occurrences(text, "<first>"), messages);
@@ -92,14 +93,14 @@ TEST_F(LoggerTest, TheLogIsReadableByItsOwnerAlone) {
     namespace fs = std::filesystem;
     for (const bool earlierLog : {false, true}) {
         SCOPED_TRACE(earlierLog ? "an earlier log of mode 644" : "no earlier log");
-        fs::remove("gamelog.log");
+        restartServices();
         if (earlierLog) {
             writeFile("gamelog.log", "the previous run's log");
             fs::permissions("gamelog.log", fs::perms(0644));
         }
         Logger::info() << "started";
         EXPECT_EQ(fs::status("gamelog.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
-        Logger::shutdown();
+        endServices();
         EXPECT_TRUE(log().starts_with("Info:started"));
     }
 }

@@ -55,9 +55,9 @@ TEST_F(HeadlessFrameTest, APictureAndSystemTextReachTheWrittenFrame) {
     renderer.present();
 
     if (const char* path = std::getenv("GRIDBLOOM_FRAME_BMP")) {
-        EXPECT_TRUE(display_.writeBmp(path));
+        EXPECT_TRUE(display().writeBmp(path));
     }
-    const std::string bytes = display_.bmpBytes();
+    const std::string bytes = display().bmpBytes();
     const std::optional<Bitmap> frame =
         Bitmap::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     ASSERT_TRUE(frame);

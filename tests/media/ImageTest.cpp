@@ -280,7 +280,7 @@ TEST_F(ImageTest, ToggleKeepsEverySurfaceAndSavesTheMode) {
         SCOPED_TRACE(windowed ? "back in a window" : "in full screen");
         renderer.toggleWindowed();
         EXPECT_EQ(renderer.isWindowed(), windowed);
-        EXPECT_EQ(display_.isFullScreen(), !windowed);
+        EXPECT_EQ(display().isFullScreen(), !windowed);
         EXPECT_EQ(readFile("DDRenderer2D.xml"),
                   windowed ? "<DDRenderer2D windowed=\"TRUE\">\n" : "<DDRenderer2D windowed=\"FALSE\">\n");
         const std::vector<const Surface*> after = {first.frameSurface(0), first.frameSurface(1),
@@ -300,7 +300,7 @@ TEST_F(ImageTest, ImagesOutlivingTheirRendererLoseTheirSurfaces) {
     image.addRect({0, 0, 4, 4});
     image.load();
     ASSERT_EQ(image.surfaceCount(), 1u);
-    Renderer::destroy();
+    endServices();
     EXPECT_EQ(image.surfaceCount(), 0u);
 }
 

@@ -21,6 +21,7 @@ struct Probe {
 using ProbeHandle = ResourceHandle<Probe>;
 using ProbeRegistry = ResourceRegistry<Probe>;
 
+// Each test with a fresh registry of probes, the current one while the test runs.
 class ResourceRegistryTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -28,6 +29,9 @@ protected:
         Probe::unloads.clear();
     }
     void TearDown() override { EXPECT_EQ(ProbeRegistry::instance().size(), 0u); }
+
+private:
+    ServiceSlot<ProbeRegistry> registry_{std::make_unique<ProbeRegistry>()};
 };
 
 TEST_F(ResourceRegistryTest, HandlesOfOneNameShareOneLoad) {

@@ -1,11 +1,15 @@
 #include "RecordingOwner.h"
 #include "base/Random.h"
+#include "base/ServiceSlot.h"
 #include "io/FileSystem.h"
+#include "io/Logger.h"
 #include "puzzle/Board.h"
 #include "puzzle/SavedLevel.h"
-#include "support/FolderTest.h"
+#include "support/ScratchFolder.h"
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <string>
@@ -62,12 +66,16 @@ struct BoardState {
 
 // Levels of every mode played a random while on one board, new level after new level as the
 // player's "again" makes them, each saved at a random moment and read back into a fresh board.
-class SavedLevelRoundTrip : public FolderTest, public testing::WithParamInterface<Mode> {
+// Each test runs in a fresh folder (the current one) with the only services the puzzle uses: the
+// log and a file system that keeps the player's levels in "saves".
+class SavedLevelRoundTrip : public testing::Test, public testing::WithParamInterface<Mode> {
 protected:
     void SetUp() override {
-        FolderTest::SetUp();
-        FileSystem::instance().setPlayerFolder(PlayerFolder::hiscores, "saves");
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(scratch_.path());
+        files_.get()->setPlayerFolder(PlayerFolder::hiscores, "saves");
     }
+    void TearDown() override { std::filesystem::current_path(previous_); }
 
     // Plays the board a random while: turns (some left halfway), locks, clock steps of odd sizes.
     void play(Board& board) {
@@ -115,6 +123,12 @@ protected:
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
 
     std::mt19937 random_{20270104};
+
+private:
+    ScratchFolder scratch_{"gridbloom-test"};
+    std::filesystem::path previous_;
+    ServiceSlot<Logger> log_{std::make_unique<Logger>("")};
+    ServiceSlot<FileSystem> files_{std::make_unique<FileSystem>()};
 };
 
 } // namespace

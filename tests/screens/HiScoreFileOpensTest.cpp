@@ -60,9 +60,10 @@ protected:
         EngineFixture::SetUp();
         writeFile("config/EngineBlossomHS.xml", "<EngineBlossomHS name.rect=\"100 200 100 20\"/>\n");
         writeFile("config/EngineBlossomHSDefault.xml", "<EngineBlossomHSDefault default_name=\"Kim\"/>\n");
-        // A first save makes the copy of the tables, as a player's folder has after the first game.
-        HiScoreSync::loadTables(game().http(), game().clock()).saveLocal(HiScoreSync::localFile);
-        HiScoreSync::destroy();
+        // A first save makes the copy of the tables, as a player's folder has after the first game;
+        // the flows then run in a game of their own.
+        game().hiscores().loadTables().saveLocal(HiScoreSync::localFile);
+        endGame();
     }
 
     // The counts of the hiscore files, in the order local, global, copy.

@@ -175,9 +175,11 @@ TEST_F(HiScoreStateTest, AnExpertResultShowsTheHardTableAndStoresNothing) {
 TEST_F(HiScoreStateTest, TheLocalFileIsSavedOnlyWhenItsTablesChange) {
     game();
     const std::filesystem::path file = folder_ / "config/hiscore.xml";
-    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
-    std::filesystem::last_write_time(file, longAgo);
-    HiScoreSync::loadTables(*headless_.http, *headless_.clock);
+    std::filesystem::last_write_time(file,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    // As the file system keeps it (Windows to a tenth of a microsecond).
+    const auto longAgo = std::filesystem::last_write_time(file);
+    game().hiscores().loadTables();
     EXPECT_EQ(std::filesystem::last_write_time(file), longAgo) << "the end of a level's check";
     fromMenu();
     EXPECT_EQ(std::filesystem::last_write_time(file), longAgo) << "a visit from the menu";
@@ -245,7 +247,8 @@ TEST_F(HiScoreStateTest, ALateAnswerKeepsTheRecordSetSinceItsRequest) {
     const std::string file = readFile("config/hiscore.xml");
     EXPECT_NE(file.find("guid=\"0\" score=\"500\" mode=\"0\" name=\"Bob\""), std::string::npos) << file;
     EXPECT_NE(file.find("guid=\"4\" score=\"300\" mode=\"0\" name=\"Ann\""), std::string::npos) << file;
-    HiScoreSync::destroy();
+    // The next run reads what the files hold.
+    endGame();
     fromMenu();
     EXPECT_EQ(HiScoreSync::instance()->status(), "");
     EXPECT_EQ(local(0)[0]->name, "Bob");

@@ -1,11 +1,9 @@
 #include "support/MediaFixture.h"
 #include "base/BmpWriter.h"
 #include "io/FileSystem.h"
-#include "io/Logger.h"
 #include "media/AnimationData.h"
 #include "media/FontData.h"
 #include "media/ResourceRegistry.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include <fstream>
 #include <vector>
 
@@ -15,24 +13,17 @@ void MediaFixture::SetUp() {
     // The log of each test goes to its own folder and starts afresh.
     previousFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
-    Logger::shutdown();
-    FileSystem::destroy();
+    services_ = std::make_unique<Services>(headless_.platform);
     FileSystem::instance().addSearchDirectory(folder_.string() + "/");
-    display_ = std::make_unique<HeadlessDisplay>();
-    auto renderer = std::make_unique<DDRenderer2D>(*display_);
-    renderer_ = renderer.get();
-    Renderer::install(std::move(renderer));
+    renderer_ = &static_cast<DDRenderer2D&>(services_->startRenderer());
 }
 
 void MediaFixture::TearDown() {
     // Every test releases what it loaded; an entry left behind would leak into the next test.
     EXPECT_EQ(ResourceRegistry<AnimationData>::instance().size(), 0u);
     EXPECT_EQ(ResourceRegistry<FontData>::instance().size(), 0u);
-    Renderer::destroy();
     renderer_ = nullptr;
-    display_.reset();
-    FileSystem::destroy();
-    Logger::shutdown();
+    services_.reset();
     std::filesystem::current_path(previousFolder_);
     scratch_.reset();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "2d/DDRenderer2D.h"
+#include "application/Services.h"
 #include "base/Colour.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "support/ScratchFolder.h"
 #include <cstdint>
 #include <filesystem>
@@ -11,11 +13,9 @@
 #include <string>
 #include <string_view>
 
-class Display;
-
-// A temporary data folder as the only search folder of the file system, and the software
-// renderer over a headless display as the process renderer, so media load from real files and
-// draw real pixels into a back buffer the test reads.
+// A temporary data folder as the only search folder of the file system of a fresh set of
+// services, whose renderer is the software one over a headless display, so media load from real
+// files and draw real pixels into a back buffer the test reads.
 class MediaFixture : public testing::Test {
 protected:
     void SetUp() override;
@@ -35,7 +35,8 @@ protected:
     std::unique_ptr<ScratchFolder> scratch_;
     std::filesystem::path folder_;
     std::filesystem::path previousFolder_;
-    std::unique_ptr<Display> display_;
+    HeadlessPlatform headless_;
+    std::unique_ptr<Services> services_;
     DDRenderer2D* renderer_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The browser game played in headless Chromium through the test page: the page loads, the menu
-// shows, a level is played to the tally by clicks, the hiscore survives a reload of the page,
-// and exchanges with the hiscore server complete, a hundred in a row. The probe (GameProbe.cpp)
+// shows, the footer names the licence and the home page, a level is played to the tally by
+// clicks, the hiscore survives a reload of the page, and exchanges with the hiscore server
+// complete, a hundred in a row. The probe (GameProbe.cpp)
 // tells the test what the game shows; everything the test does is a click or a key, as a
 // player's. Chromium's network log is kept beside the screenshots (chromium-net-log.json): a
 // failed fetch names its network error there.
@@ -23,6 +24,8 @@ const hiscoreMenu = { x: 560, y: 415 };
 
 let browser;
 let page;
+// Every answer of the page's own server: its address and status.
+const pageResponses = [];
 
 function chromiumPath() {
   return process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
@@ -93,6 +96,11 @@ before(async () => {
                 '--log-net-log=' + path.join(shots, 'chromium-net-log.json')];
   browser = await chromium.launch({ executablePath: chromiumPath(), args });
   page = await browser.newPage({ viewport: { width: 960, height: 780 } });
+  page.on('response', (response) => {
+    if (new URL(response.url()).origin === new URL(pageUrl).origin) {
+      pageResponses.push({ path: new URL(response.url()).pathname, status: response.status() });
+    }
+  });
   page.on('pageerror', (error) => console.log('page error:', error.message));
   page.on('console', (message) => { if (message.type() === 'error') console.log('page console:', message.text()); });
 });
@@ -119,6 +127,83 @@ test('the page loads and the menu shows, lit, with the keyboard on the canvas', 
   // The canvas keeps the picture's shape however the window scales it.
   assert.ok(Math.abs(menu.width / menu.height - 4 / 3) < 0.01, `canvas of ${menu.width} x ${menu.height}`);
   assert.ok(menu.lit > 0.05 && menu.colours > 200, `menu: ${JSON.stringify(menu)}`);
+});
+
+// Where the picture, the footer and its line of the licence and home page are, in the window's
+// pixels.
+async function footerLayout(onPage) {
+  const box = (selector) => onPage.locator(selector).boundingBox();
+  return { window: onPage.viewportSize(), canvas: await box('#canvas'), footer: await box('footer'),
+           about: await box('#about') };
+}
+
+// The footer's line of the licence and home page, whole, under the picture and inside the window.
+function assertFooterFits(shown, size) {
+  const where = `${size}: ${JSON.stringify(shown)}`;
+  const bottom = (rect) => rect.y + rect.height;
+  assert.ok(bottom(shown.canvas) <= shown.footer.y + 0.5, where);
+  assert.ok(shown.about.y >= shown.footer.y && bottom(shown.about) <= bottom(shown.footer) + 0.5, where);
+  assert.ok(bottom(shown.footer) <= shown.window.height + 0.5 && shown.about.x + shown.about.width <= shown.window.width,
+            where);
+}
+
+test('the page names the licence and the home page under the picture, has the game\'s icon and loads only its '
+     + 'own files, each named by its content', async () => {
+  const shown = await page.evaluate(async () => {
+    const icon = document.querySelector('link[rel="icon"]');
+    const iconImage = new Image();
+    iconImage.src = icon.href;
+    await iconImage.decode();
+    const iconBytes = new Uint8Array(await (await fetch(icon.href)).arrayBuffer());
+    const licence = document.getElementById('licence');
+    const homepage = document.getElementById('homepage');
+    return {
+      about: document.getElementById('about').textContent.replace(/\s+/g, ' ').trim(),
+      icon: { href: icon.getAttribute('href'), width: iconImage.naturalWidth, height: iconImage.naturalHeight,
+              header: Array.from(iconBytes.slice(0, 4)) },
+      licence: { text: licence.textContent, href: licence.getAttribute('href'),
+                 body: await (await fetch(licence.href)).text() },
+      homepage: { text: homepage.textContent, href: homepage.getAttribute('href') },
+    };
+  });
+  // An icon file of the generator's 16, 32 and 48 pixel pictures.
+  assert.match(shown.icon.href, /^favicon\.[0-9a-f]{16}\.ico$/);
+  assert.deepEqual(shown.icon.header, [0, 0, 1, 0]);
+  assert.ok([16, 32, 48].includes(shown.icon.width) && shown.icon.height === shown.icon.width,
+            JSON.stringify(shown.icon));
+  assert.equal(shown.licence.text, 'MIT licence');
+  assert.match(shown.licence.href, /^LICENSE\.[0-9a-f]{16}\.txt$/);
+  assert.match(shown.licence.body, /^MIT License\n[\s\S]*Permission is hereby granted, free of charge/);
+  assert.equal(shown.homepage.href, process.env.GRIDBLOOM_HOMEPAGE);
+  assert.equal(shown.homepage.text, process.env.GRIDBLOOM_HOMEPAGE.replace(/^[a-z]+:\/\/|\/$/g, ''));
+  assert.match(shown.about, /^Gridbloom \d+\.\d+ · free software under the MIT licence · \S+$/);
+  assertFooterFits(await footerLayout(page), 'the game\'s window');
+
+  const loaded = pageResponses.filter((response) => response.path !== '/');
+  const faults = loaded.filter((response) => response.status !== 200 ||
+                                            !/^\/[^./]+\.[0-9a-f]{16}\.[a-z.]+$/.test(response.path));
+  assert.deepEqual(faults, [], JSON.stringify(loaded));
+  for (const name of ['.wasm', '.data.gz', '.css', '.ico']) {
+    assert.ok(loaded.some((response) => response.path.endsWith(name)), `${name}: ${JSON.stringify(loaded)}`);
+  }
+});
+
+// The layout alone, in windows of other sizes: the page without its scripts (so no second game
+// runs beside the test's), where the note on sound shows as it does until sound plays. The
+// picture shrinks, and the footer keeps all its lines, however many the window's width makes.
+test('the footer fits whole under the picture in smaller windows, with the note on sound', async () => {
+  const context = await browser.newContext({ javaScriptEnabled: false });
+  try {
+    const still = await context.newPage();
+    await still.goto(pageUrl);
+    assert.equal(await still.locator('#sound-note').isVisible(), true);
+    for (const viewport of [{ width: 960, height: 780 }, { width: 800, height: 600 }, { width: 660, height: 560 }]) {
+      await still.setViewportSize(viewport);
+      assertFooterFits(await footerLayout(still), `${viewport.width} x ${viewport.height}`);
+    }
+  } finally {
+    await context.close();
+  }
 });
 
 test('a click on EASY starts a level', async () => {

@@ -156,9 +156,11 @@ TEST_F(Win32ServicesTest, FoldersWithLettersBeyondAsciiHoldThePlayersFilesTheLog
     EXPECT_EQ(folders.settings, widetext::narrow((roaming / L"Gridbloom").native()));
     EXPECT_EQ(folders.log, widetext::narrow((local / L"Gridbloom").native()));
 
-    Logger::setFolder(folders.log);
-    Logger::info() << "started\r\n";
-    Logger::shutdown();
+    {
+        const ServiceSlot<Logger> log(std::make_unique<Logger>(folders.log));
+        Logger::info() << "started\r\n";
+        log.get()->end();
+    }
     EXPECT_TRUE(std::filesystem::is_regular_file(local / L"Gridbloom" / L"gamelog.log"));
 
     FileSystem& files = FileSystem::instance();

@@ -209,7 +209,10 @@ void ScreenFiles::settings() {
                                           {"background.animations", "TRUE"},
                                           {"window.size", "640 480"}}));
     data_.writeText("config", "HiScoreSync.xml",
-                    empty("HiScoreSync", {{"server.host", "127.0.0.1"}, {"server.port", "8080"}}));
+                    empty("HiScoreSync", {{"server.host", server_.host},
+                                          {"server.port", server_.port},
+                                          {"server.path", server_.path},
+                                          {"server.https", server_.https}}));
 }
 
 } // namespace assetgen

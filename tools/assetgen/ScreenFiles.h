@@ -9,11 +9,19 @@
 
 namespace assetgen {
 
+// The hiscore server the shipped "HiScoreSync.xml" names, as its texts: the build's setting.
+struct HiScoreServer {
+    std::string host;
+    std::string port;
+    std::string path;
+    std::string https;
+};
+
 // The screen descriptions (config/*.xml) and layouts (data/*.lay). The game's reader wants a line
 // break after every ">", values in double quotes and nothing but elements and attributes.
 class ScreenFiles {
 public:
-    explicit ScreenFiles(DataSet& data) : data_(data) {}
+    ScreenFiles(DataSet& data, HiScoreServer server) : data_(data), server_(std::move(server)) {}
     void generate();
 
 private:
@@ -30,6 +38,7 @@ private:
     void settings();
 
     DataSet& data_;
+    HiScoreServer server_;
 };
 
 } // namespace assetgen

@@ -1,11 +1,14 @@
 // Plays named sounds through the real SDL output, one after another, to hear (or record with
 // SDL_AUDIODRIVER=disk) that effects and music reach the device:
 //   soundcheck FOLDER NAME...   plays FOLDER/NAME.wav, or FOLDER/NAME.ogg when there is no WAV.
+#include "audio/Sample.h"
 #include "audio/SoundChannel.h"
 #include "audio/SoundDevice.h"
 #include "audio/SoundPlayer.h"
+#include "base/ServiceSlot.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
+#include "media/ResourceRegistry.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include <chrono>
 #include <cstdio>
@@ -38,15 +41,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: soundcheck FOLDER NAME...\n");
         return 2;
     }
-    FileSystem::instance().addSearchDirectory(std::string(argv[1]) + "/");
+    // The few services the sound needs, without the game's: the log in the current folder, the
+    // file system over the folder, the samples' table and the device.
+    ServiceSlot<Logger> log(std::make_unique<Logger>(""));
+    ServiceSlot<FileSystem> files(std::make_unique<FileSystem>());
+    files.get()->addSearchDirectory(std::string(argv[1]) + "/");
+    ServiceSlot<ResourceRegistry<Sample>> samples(std::make_unique<ResourceRegistry<Sample>>());
     SdlAudioOutput output;
     if (!output.isOpen()) {
         std::fprintf(stderr, "soundcheck: the audio device did not open: %s\n", SDL_GetError());
         return 1;
     }
-    SoundDevice::install(std::make_unique<SoundDevice>(AudioFormat{44100, 2, 16}, output));
     int status = 0;
     {
+        ServiceSlot<SoundDevice> device(std::make_unique<SoundDevice>(AudioFormat{44100, 2, 16}, output));
         SoundPlayer player;
         for (int i = 2; i < argc; ++i) {
             const bool played = playToTheEnd(player, argv[i]);
@@ -54,7 +62,6 @@ int main(int argc, char** argv) {
             status |= played ? 0 : 1;
         }
     }
-    SoundDevice::install(nullptr);
-    Logger::shutdown();
+    log.get()->end();
     return status;
 }

@@ -3,6 +3,9 @@
 // keys) and tells about sound.
 (function () {
   'use strict';
+  // The addresses of the program, its .wasm and the data package, as index.html names them (each
+  // name holds a digest of the file's content, so a web host may let browsers keep them for ever).
+  var files = document.currentScript.dataset;
   var canvas = document.getElementById('canvas');
   var loading = document.getElementById('loading');
   var loadingText = document.getElementById('loading-text');
@@ -25,6 +28,12 @@
     canvas: canvas,
     print: show,
     printErr: show,
+    // The program asks for its .wasm and the data package by the names they were built with; the
+    // site holds them under the names index.html gives.
+    locateFile: function (path, prefix) {
+      var located = { 'gridbloom.wasm': files.wasm, 'gridbloom.data': files.data }[path];
+      return prefix + (located || path);
+    },
     // The data package arrives unpacked from loadPackage below.
     getPreloadedPackage: function () {
       var data = packageData;
@@ -107,7 +116,7 @@
 
   // Fetches the compressed package with a progress bar and unpacks it.
   function loadPackage() {
-    return fetch('gridbloom.data.gz').then(function (response) {
+    return fetch(files.data).then(function (response) {
       if (!response.ok || !response.body) throw new Error('the game data is missing');
       var size = Number(response.headers.get('Content-Length')) || 0;
       var received = 0;
@@ -132,9 +141,9 @@
     packageData = data;
     loadingBar.removeAttribute('value');
     loadingText.textContent = 'Starting Gridbloom…';
-    return loadScript('gridbloom-data.js');
+    return loadScript(files.dataLoader);
   }).then(function () {
-    return loadScript('gridbloom.js');
+    return loadScript(files.program);
   }).catch(function (error) {
     fail('Gridbloom could not load: ' + error.message);
   });
