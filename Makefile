@@ -14,8 +14,15 @@ FUZZ_SECONDS ?= 60
 WERROR ?= OFF
 # The release folder is shared by the game, the server and the benchmarks; each target says which
 # of the last two it builds, so `make build` needs only the game's packages.
+# The release builds are hardened as the Debian packages are (scripts/release-flags: the
+# distribution's flags from dpkg-buildflags, or the same without it).
+RELEASE_CFLAGS := $(shell scripts/release-flags CFLAGS)
+RELEASE_CXXFLAGS := $(shell scripts/release-flags CXXFLAGS)
+RELEASE_LDFLAGS := $(shell scripts/release-flags LDFLAGS)
 RELEASE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) \
-  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) "-DCMAKE_C_FLAGS=$(RELEASE_CFLAGS)" \
+  "-DCMAKE_CXX_FLAGS=$(RELEASE_CXXFLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(RELEASE_LDFLAGS)" \
+  "-DCMAKE_SHARED_LINKER_FLAGS=$(RELEASE_LDFLAGS)"
 TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDBLOOM_WERROR=ON \
   -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
 
@@ -61,17 +68,17 @@ install: build
 uninstall:
 	scripts/uninstall-game $(INSTALLED_LIST) $(INSTALLED_FOLDERS)
 
-# The Debian package build/deb/gridbloom_<version>_amd64.deb of the release build, for /usr.
-deb: override PREFIX = /usr
-deb: build
+# The Debian packages gridbloom, gridbloom-data and gridbloom-hiscored (with their -dbgsym) of
+# debian/, built by dpkg-buildpackage in a copy of the tree, into build/deb (scripts/make-deb).
+deb:
 	@scripts/install-deps package
-	rm -f $(DEB_DIR)/gridbloom_*.deb
-	cd $(RELEASE_DIR) && cpack -B $(CURDIR)/$(DEB_DIR)
+	JOBS=$(JOBS) scripts/make-deb $(DEB_DIR)
 
-# The package unpacked and checked: its files against the install layout, lintian, a run of the
-# game from the unpacked folder on SDL's memory-only drivers, its window's class on a virtual
-# display (scripts/check-deb).
-check-deb: deb
+# The packages checked: lintian without errors or warnings, their control fields, the hardening
+# of both programs, the game's files unpacked against the install layout and its data against the
+# release build's, a run of the game from the unpacked folder on SDL's memory-only drivers, its
+# window's class on a virtual display (scripts/check-deb).
+check-deb: deb build
 	scripts/check-deb $(DEB_DIR) $(GAME_DIR)
 
 # The README's pictures, docs/screenshot-*.png, from the frames of the whole-game tests.
