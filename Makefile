@@ -27,7 +27,7 @@ TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDB
   -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game
 
 .PHONY: deps build run test smoke check-format bench bench-server fuzz server run-server clean \
-  install uninstall deb check-deb screenshots web test-web windows test-windows
+  install uninstall deb check-deb check-deb-install check-reproducible screenshots web test-web windows test-windows
 
 # Each target installs the packages of its purpose (scripts/install-deps lists them) first;
 # NO_DEPS=1 skips that, for a system whose packages come some other way (install-deps reads it,
@@ -80,6 +80,18 @@ deb:
 # window's class on a virtual display (scripts/check-deb).
 check-deb: deb build
 	scripts/check-deb $(DEB_DIR) $(GAME_DIR)
+
+# The packages installed into a minimal Debian root (debootstrap, kept in build/package-root) and
+# checked there under a real systemd: the server's unit enabled and serving, the administrator's
+# settings kept through a reinstall, the game run (scripts/check-deb-install). Needs root.
+check-deb-install: deb
+	scripts/check-deb-install $(DEB_DIR)
+
+# Two builds of the packages in different folders and environments, byte for byte the same
+# (scripts/check-reproducible).
+check-reproducible:
+	@scripts/install-deps package
+	JOBS=$(JOBS) scripts/check-reproducible
 
 # The README's pictures, docs/screenshot-*.png, from the frames of the whole-game tests.
 screenshots:
