@@ -22,13 +22,20 @@ WERROR ?= OFF
 CMAKE_ARGS ?=
 # The release folder is shared by the game, the server and the benchmarks; each target says which
 # of the last two it builds, so `make build` needs only the game's packages.
+# The release builds are hardened as the Debian packages are (scripts/release-flags: the
+# distribution's flags from dpkg-buildflags, or the same without it).
+RELEASE_CFLAGS := $(shell scripts/release-flags CFLAGS)
+RELEASE_CXXFLAGS := $(shell scripts/release-flags CXXFLAGS)
+RELEASE_LDFLAGS := $(shell scripts/release-flags LDFLAGS)
 RELEASE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) \
-  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_ARGS)
+  -DGRIDBLOOM_GAME_DIR=$(GAME_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) "-DCMAKE_C_FLAGS=$(RELEASE_CFLAGS)" \
+  "-DCMAKE_CXX_FLAGS=$(RELEASE_CXXFLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(RELEASE_LDFLAGS)" \
+  "-DCMAKE_SHARED_LINKER_FLAGS=$(RELEASE_LDFLAGS)" $(CMAKE_ARGS)
 TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_SANITIZE=ON -DGRIDBLOOM_WERROR=ON \
   -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(TEST_DIR)/game $(CMAKE_ARGS)
 
 .PHONY: deps build run test smoke check-format bench bench-server fuzz server check-server-alone run-server clean \
-  install uninstall deb check-deb screenshots web test-web windows test-windows
+  install uninstall deb check-deb check-deb-install check-reproducible screenshots web test-web windows test-windows
 
 # Each target installs the packages of its purpose (scripts/install-deps lists them) first;
 # NO_DEPS=1 skips that, for a system whose packages come some other way (install-deps reads it,
@@ -69,18 +76,31 @@ install: build
 uninstall:
 	scripts/uninstall-game $(INSTALLED_LIST) $(INSTALLED_FOLDERS)
 
-# The Debian package build/deb/gridbloom_<version>_amd64.deb of the release build, for /usr.
-deb: override PREFIX = /usr
-deb: build
+# The Debian packages gridbloom, gridbloom-data and gridbloom-hiscored (with their -dbgsym) of
+# debian/, built by dpkg-buildpackage in a copy of the tree, into build/deb (scripts/make-deb);
+# debian/rules passes CMAKE_ARGS on to the configuration.
+deb:
 	@scripts/install-deps package
-	rm -f $(DEB_DIR)/gridbloom_*.deb
-	cd $(RELEASE_DIR) && cpack -B $(CURDIR)/$(DEB_DIR)
+	JOBS=$(JOBS) CMAKE_ARGS='$(CMAKE_ARGS)' scripts/make-deb $(DEB_DIR)
 
-# The package unpacked and checked: its files against the install layout, lintian, a run of the
-# game from the unpacked folder on SDL's memory-only drivers, its window's class on a virtual
-# display (scripts/check-deb).
-check-deb: deb
+# The packages checked: lintian without errors or warnings, their control fields, the hardening
+# of both programs, the game's files unpacked against the install layout and its data against the
+# release build's, a run of the game from the unpacked folder on SDL's memory-only drivers, its
+# window's class on a virtual display (scripts/check-deb).
+check-deb: deb build
 	scripts/check-deb $(DEB_DIR) $(GAME_DIR)
+
+# The packages installed into a minimal Debian root (debootstrap, kept in build/package-root) and
+# checked there under a real systemd: the server's unit enabled and serving, the administrator's
+# settings kept through a reinstall, the game run (scripts/check-deb-install). Needs root.
+check-deb-install: deb
+	scripts/check-deb-install $(DEB_DIR)
+
+# Two builds of the packages in different folders and environments, byte for byte the same
+# (scripts/check-reproducible).
+check-reproducible:
+	@scripts/install-deps package
+	JOBS=$(JOBS) scripts/check-reproducible
 
 # The README's pictures, docs/screenshot-*.png, from the frames of the whole-game tests.
 screenshots:
@@ -121,7 +141,9 @@ fuzz:
 server:
 	@scripts/install-deps server
 	cmake -S . -B $(SERVER_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_GAME=OFF -DGRIDBLOOM_SERVER=ON \
-	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	  -DGRIDBLOOM_TESTS=OFF -DGRIDBLOOM_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  "-DCMAKE_C_FLAGS=$(RELEASE_CFLAGS)" "-DCMAKE_CXX_FLAGS=$(RELEASE_CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$(RELEASE_LDFLAGS)" $(CMAKE_ARGS)
 	cmake --build $(SERVER_DIR) -j $(JOBS) --target gridbloom-hiscored
 
 # Configures and builds the server alone, with its tests, in a temporary folder where SDL2, curl,
