@@ -184,9 +184,10 @@ test-web: web
 	tests/web/run $(WEB_DIR)/site $(WEB_DIR)/test-site $(WEB_DIR)/game $(RELEASE_DIR)/server/gridbloom-hiscored
 
 # The Windows game, cross-built with mingw-w64: SDL2, libogg and libvorbis built once for it
-# (scripts/build-deps), the data from the native build's generator, one static gridbloom.exe and
-# the four data folders laid out in build/windows/Gridbloom/, that folder zipped for players, and
-# an installer of it (packaging/windows/gridbloom.nsi).
+# (scripts/build-deps), the data from the native build's generator, one static gridbloom.exe
+# (stripped of its symbols), README.txt, LICENSE.txt and the four data folders laid out in
+# build/windows/Gridbloom/, that folder zipped for players, and an installer of it
+# (packaging/windows/gridbloom.nsi), both made by cmake/WindowsPackage.cmake.
 WINDOWS_DIR := build/windows
 WINDOWS_CONFIG = -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw-w64-x86_64.cmake \
   -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_NATIVE_GAME_DIR=$(GAME_DIR) -DGRIDBLOOM_NATIVE_ICON_DIR=$(CURDIR)/$(RELEASE_DIR)/icons \
@@ -200,26 +201,26 @@ windows:
 	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=OFF -DGRIDBLOOM_BENCH=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom_data gridbloom_blank_hiscores
 	cmake -S . -B $(WINDOWS_DIR)/game $(WINDOWS_CONFIG) -DCMAKE_BUILD_TYPE=Release -DGRIDBLOOM_TESTS=OFF \
-	  -DGRIDBLOOM_WERROR=$(WERROR) -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(WINDOWS_DIR)/Gridbloom
+	  -DGRIDBLOOM_WERROR=$(WERROR) -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(WINDOWS_DIR)/Gridbloom \
+	  -DGRIDBLOOM_WINDOWS_ZIP=$(CURDIR)/$(WINDOWS_ZIP) -DGRIDBLOOM_WINDOWS_SETUP=$(CURDIR)/$(WINDOWS_SETUP)
 	cmake --build $(WINDOWS_DIR)/game -j $(JOBS)
-	rm -f $(WINDOWS_ZIP)
-	cd $(WINDOWS_DIR) && zip -qrX $(notdir $(WINDOWS_ZIP)) Gridbloom
-	makensis -V2 -DVERSION=$(WINDOWS_VERSION) -DGAME=$(CURDIR)/$(WINDOWS_DIR)/Gridbloom \
-	  -DICON=$(CURDIR)/$(WINDOWS_DIR)/game/gridbloom.ico -DOUTFILE=$(CURDIR)/$(WINDOWS_SETUP) packaging/windows/gridbloom.nsi
+	cmake --build $(WINDOWS_DIR)/game -j $(JOBS) --target gridbloom_packages
 
 # The test programs cross-built and run under Wine, the Windows client against the Linux hiscore
-# server of the release build, the game played under Wine on a virtual display (its hiscores
-# exchanged with that server too), the installer
-# installing and uninstalling silently (scripts/test-windows).
+# server of the release build, the resources of the shipped program and installer, the zip's
+# files, the game played under Wine on a virtual display (its hiscores exchanged with that server
+# too; once more on a desktop scaled to 200 %), the installer installing and uninstalling
+# silently (scripts/test-windows).
 test-windows: windows
 	@scripts/install-deps windows server
 	cmake -S . -B $(RELEASE_DIR) $(RELEASE_CONFIG) -DGRIDBLOOM_SERVER=ON -DGRIDBLOOM_BENCH=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gridbloom-hiscored
 	cmake -S . -B $(WINDOWS_DIR)/test $(WINDOWS_CONFIG) -DCMAKE_BUILD_TYPE=Debug -DGRIDBLOOM_TESTS=ON \
 	  -DGRIDBLOOM_WERROR=ON -DGRIDBLOOM_GAME_DIR=$(CURDIR)/$(WINDOWS_DIR)/test/game \
-	  -DGRIDBLOOM_HISCORED=$(CURDIR)/$(RELEASE_DIR)/server/gridbloom-hiscored
+	  -DGRIDBLOOM_HISCORED=$(CURDIR)/$(RELEASE_DIR)/server/gridbloom-hiscored \
+	  -DGRIDBLOOM_SHIPPED_GAME_DIR=$(CURDIR)/$(WINDOWS_DIR)/Gridbloom -DGRIDBLOOM_SHIPPED_SETUP=$(CURDIR)/$(WINDOWS_SETUP)
 	cmake --build $(WINDOWS_DIR)/test -j $(JOBS)
-	JOBS=$(JOBS) scripts/test-windows $(WINDOWS_DIR) $(WINDOWS_SETUP) $(RELEASE_DIR)/server/gridbloom-hiscored
+	JOBS=$(JOBS) scripts/test-windows $(WINDOWS_DIR) $(WINDOWS_ZIP) $(WINDOWS_SETUP) $(RELEASE_DIR)/server/gridbloom-hiscored
 
 clean:
 	rm -rf build

@@ -36,7 +36,6 @@ if(WIN32)
   endif()
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(GRIDBLOOM_WIN32_ICON ${CMAKE_BINARY_DIR}/gridbloom.ico)
-  set(GRIDBLOOM_WIN32_MANIFEST ${PROJECT_SOURCE_DIR}/src/platform/win32/gridbloom.manifest)
   file(GLOB_RECURSE native_icons CONFIGURE_DEPENDS ${GRIDBLOOM_NATIVE_ICON_DIR}/hicolor/*.png)
   add_custom_command(
     OUTPUT ${GRIDBLOOM_WIN32_ICON}

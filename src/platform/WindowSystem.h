@@ -6,7 +6,9 @@
 #include <vector>
 
 // The game's one window. Its client area starts at 640 x 480 and may be resized by the player;
-// the picture scales into it with its shape kept.
+// the picture scales into it with its shape kept. Its sizes are pixels at the desktop's 100 %:
+// on a desktop scaled to 200 % the window is 1280 x 960 of the screen's pixels and says
+// 640 x 480, so that a size kept from one screen looks the same on another.
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;

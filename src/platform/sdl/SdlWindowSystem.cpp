@@ -2,7 +2,9 @@
 #include "base/Picture.h"
 #include "platform/Letterbox.h"
 #include "platform/sdl/SdlKeyCodes.h"
+#include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr int clientWidth = picture::width;
@@ -41,13 +43,17 @@ bool SdlWindowSystem::open(const std::string& caption) {
                    SDL_GetCurrentVideoDriver() + "\", which draws into memory" + settingsOfVideo();
         return false;
     }
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                               clientHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    scale_ = scaleOfDesktop();
+    const Point size = scale_.toScreen({clientWidth, clientHeight});
+    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         failure_ = SDL_GetError() + settingsOfVideo();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, clientWidth / 2, clientHeight / 2);
+    windowedSize_ = size;
+    const Point smallest = scale_.toScreen({clientWidth / 2, clientHeight / 2});
+    SDL_SetWindowMinimumSize(window_, smallest.x, smallest.y);
     // SDL starts with text input on; the game asks for it only while a text field is shown, so
     // that no input method's window opens over the other screens.
     SDL_StopTextInput();
@@ -90,6 +96,18 @@ bool SdlWindowSystem::showsOnADisplay() {
     const bool memoryOnly = driver == "offscreen" || driver == "dummy";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     return !memoryOnly || (asked && driver == asked);
+}
+
+WindowScale SdlWindowSystem::scaleOfDesktop() {
+    // Elsewhere SDL's figure is the screen's physical density, which no desktop scales windows
+    // by. The window opens centred on the first display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    float dotsPerInch = 0;
+    if (!driver || std::string(driver) != "windows" ||
+        SDL_GetDisplayDPI(0, nullptr, &dotsPerInch, nullptr) != 0) {
+        return WindowScale();
+    }
+    return WindowScale(static_cast<int>(std::lround(dotsPerInch)));
 }
 
 bool SdlWindowSystem::asksTheSystemForThePointer() {
@@ -173,19 +191,20 @@ Point SdlWindowSystem::clientSize() const {
         return {clientWidth, clientHeight};
     }
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
-        return windowedSize_;
+        return scale_.fromScreen(windowedSize_);
     }
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    return {width, height};
+    return scale_.fromScreen({width, height});
 }
 
 void SdlWindowSystem::setClientSize(Point size) {
     if (window_) {
-        SDL_SetWindowSize(window_, size.x, size.y);
+        const Point onScreen = scale_.toScreen(size);
+        SDL_SetWindowSize(window_, onScreen.x, onScreen.y);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        windowedSize_ = size;
+        windowedSize_ = onScreen;
     }
 }
 

@@ -1,8 +1,13 @@
 #pragma once
+#include "platform/WindowScale.h"
 #include "platform/WindowSystem.h"
 #include <SDL.h>
 
-// The game's window on SDL. The display draws into the SDL window this object owns.
+// The game's window on SDL. The display draws into the SDL window this object owns. On Windows
+// the program declares itself aware of the display's scale (its manifest), so the system
+// leaves the window's pixels alone: the window is sized in the screen's pixels after the scale
+// of the display it opens on, and the display scales the picture into them, as crisply as
+// whole pixels allow.
 class SdlWindowSystem : public WindowSystem {
 public:
     ~SdlWindowSystem() override;
@@ -23,6 +28,9 @@ private:
     static bool showsOnADisplay();
     static std::string settingsOfVideo();
     static bool asksTheSystemForThePointer();
+    // The scale of the display the window opens on, where the system scales windows by it (on
+    // Windows); 100 % elsewhere.
+    static WindowScale scaleOfDesktop();
     bool translate(const SDL_Event& sdl, WindowEvent& event);
     bool translateWindow(const SDL_WindowEvent& window, WindowEvent& event);
     bool translateKey(const SDL_KeyboardEvent& key, WindowEvent& event);
@@ -31,7 +39,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     Point lastPointer_;
-    // The size the window had before it went full screen.
+    WindowScale scale_;
+    // The size the window had before it went full screen, in the screen's pixels.
     Point windowedSize_{640, 480};
     bool videoStarted_ = false;
     std::string failure_;
