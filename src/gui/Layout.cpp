@@ -155,16 +155,18 @@ void Layout::focus(Widget& widget) {
         hovered_->mouseLeft();
     }
     hovered_ = &widget;
-    widget.mouseMovedOver(middle(widget));
+    widget.mouseMovedOver(restingPoint(widget));
 }
 
-Point Layout::middle(const Widget& widget) {
-    return {widget.rect().width / 2, widget.rect().height / 2};
+Point Layout::restingPoint(const Widget& widget) {
+    // A tool-tip is drawn in the rows above the pointer: from here it covers neither the button's
+    // caption nor its neighbours in the same row.
+    return {widget.rect().width / 2, 1};
 }
 
 void Layout::pressFocused() {
     Widget& widget = *hovered_;
-    const Point at = middle(widget);
+    const Point at = restingPoint(widget);
     bool delivered = false;
     delivered_ = &delivered;
     pressed_ = &widget;

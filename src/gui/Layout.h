@@ -59,9 +59,10 @@ private:
     // The widgets top to bottom, then left to right.
     std::vector<Widget*> readingOrder() const;
     void moveFocus(int step);
-    // Highlights the widget as if the pointer rested at its middle.
+    // Highlights the widget as if the pointer rested on it, at the resting point.
     void focus(Widget& widget);
-    static Point middle(const Widget& widget);
+    // Relative to the widget: the middle of the first row the pointer hits.
+    static Point restingPoint(const Widget& widget);
     void pressFocused();
 
     ActionListener& listener_;

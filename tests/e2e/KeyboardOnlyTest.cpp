@@ -129,6 +129,9 @@ TEST_F(KeyboardOnly, AWholeRoundFromTheKeyboardAlone) {
     EXPECT_TRUE(topScreen<EngineHelp>()->onKeysPage());
     press(downKey);
     press(downKey);
+    // Long enough a rest for OK's tool-tip.
+    driver_.steps(30);
+    driver_.saveFrame("e2e_help_focus");
     press(returnKey);
     ASSERT_NE(topScreen<EnginePlaying>(), nullptr) << "OK closed the help";
     EXPECT_FALSE(topScreen<EnginePlaying>()->keyboardCursor().has_value())
@@ -156,6 +159,7 @@ TEST_F(KeyboardOnly, AWholeRoundFromTheKeyboardAlone) {
     EXPECT_EQ(table.modeShown(), Mode::Normal);
     EXPECT_TRUE(table.lockButton("normal")->isPressed());
     EXPECT_FALSE(table.lockButton("easy")->isPressed());
+    driver_.saveFrame("e2e_hiscore_focus");
     focusOn(table.layout(), "menu");
     press(spaceKey);
     ASSERT_TRUE(stepUntil([&] { return topScreen<EnginePlaying>() != nullptr; }, 10));

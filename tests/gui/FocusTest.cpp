@@ -107,10 +107,12 @@ TEST_F(FocusTest, FocusAndTheMouseHighlightAreOne) {
     layout->update(0.3f);
     renderer_->clear();
     layout->draw();
-    // As if the pointer rested in the middle of the button: the tip's box in the 15 rows above.
-    EXPECT_EQ(pixel(120 - 2, 20 - 1), yellow);
-    EXPECT_EQ(pixel(120 + 7, 20 - 15), yellow);
-    EXPECT_NE(pixel(120 + 8, 20 - 1), yellow);
+    // As if the pointer rested in the middle of the button's top row: the tip's box in the 15 rows
+    // above that, the button itself still to be seen below it.
+    EXPECT_EQ(pixel(120 - 2, 10), yellow);
+    EXPECT_EQ(pixel(120 + 7, 0), yellow);
+    EXPECT_NE(pixel(120 + 8, 10), yellow);
+    EXPECT_EQ(pixel(120 - 2, 11), green);
 
     // A covering screen takes the highlight, and the focus with it.
     layout->mouseLeft();
