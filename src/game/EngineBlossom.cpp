@@ -97,7 +97,9 @@ void EngineBlossom::checkHiScore() {
 void EngineBlossom::keyPressed(const std::string& key) {
     // A solved level has nothing to give up: only the button offers the reveal here.
     const auto command = Engine::commandForKey(key);
-    if (command && *command != "giveup") {
+    if (!command) {
+        layout().keyPressed(key);
+    } else if (*command != "giveup") {
         engine().perform(*command);
     }
 }

@@ -35,6 +35,8 @@ void EngineConfirmation::keyPressed(const std::string& key) {
         confirm();
     } else if (key == noKey_) {
         engine().pop();
+    } else {
+        layout().keyPressed(key);
     }
 }
 

@@ -6,7 +6,8 @@ class GameApp;
 
 // Asks before the game is left for the menu ("menu") or the program is ended ("exit"). The
 // configured yes key or the action "yes" confirms; the no key or any other action pops the
-// question and the game beneath goes on unchanged.
+// question and the game beneath goes on unchanged. Other keys work the buttons (arrows, Return,
+// Space).
 class EngineConfirmation : public EngineOverlay {
 public:
     // Reads "EngineConfirmationMenu.xml" or "EngineConfirmationExit.xml" by the text, and the

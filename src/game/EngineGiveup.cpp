@@ -70,6 +70,8 @@ void EngineGiveup::walkStep() {
 void EngineGiveup::keyPressed(const std::string& key) {
     if (const auto command = Engine::commandForKey(key)) {
         engine().perform(*command);
+    } else {
+        layout().keyPressed(key);
     }
 }
 

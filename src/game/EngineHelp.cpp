@@ -42,6 +42,8 @@ void EngineHelp::update(float dt) {
 void EngineHelp::keyPressed(const std::string& key) {
     if (key == "Escape") {
         engine().pop();
+    } else {
+        (keysPage_ ? *keysLayout_ : layout()).keyPressed(key);
     }
 }
 

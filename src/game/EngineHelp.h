@@ -7,8 +7,8 @@ class Layout;
 
 // The help over the frozen game, on two pages: the rules and the game's keys, then the keys of
 // keyboard play, locks and pausing. "Escape" or the action "ok" closes it; the action "page"
-// turns to the other page. Reads "EngineHelp.xml" (the second page's picture is
-// "keys.animation") and the layouts "EngineHelp" and "EngineHelpKeys".
+// turns to the other page. The arrows, Return and Space work the shown page's buttons. Reads "EngineHelp.xml"
+// (the second page's picture is "keys.animation") and the layouts "EngineHelp" and "EngineHelpKeys".
 class EngineHelp : public EngineOverlay {
 public:
     explicit EngineHelp(Engine& engine);

@@ -276,6 +276,10 @@ void HiScoreState::mouseReleased(Point point, const std::string& button) {
     layout_->mouseReleased(point, button);
 }
 
+void HiScoreState::keyPressed(const std::string& key) {
+    layout_->keyPressed(key);
+}
+
 void HiScoreState::showMode(Mode mode) {
     modeShown_ = mode;
     for (const Mode other : {Mode::Easy, Mode::Normal, Mode::Hard}) {

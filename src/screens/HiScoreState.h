@@ -49,6 +49,8 @@ public:
     void mouseMoved(Point point) override;
     void mousePressed(Point point, const std::string& button) override;
     void mouseReleased(Point point, const std::string& button) override;
+    // The arrows, Return and Space work the buttons.
+    void keyPressed(const std::string& key) override;
     void onAction(const std::string& action) override;
 
     // The place, ". " and the name, or twelve hyphens for an empty name.

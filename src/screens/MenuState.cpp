@@ -71,6 +71,10 @@ void MenuState::mouseReleased(Point point, const std::string& button) {
     layout_->mouseReleased(point, button);
 }
 
+void MenuState::keyPressed(const std::string& key) {
+    layout_->keyPressed(key);
+}
+
 void MenuState::onAction(const std::string& action) {
     for (const auto& [word, mode] : modeActions) {
         if (action == word) {

@@ -22,6 +22,8 @@ public:
     void mouseMoved(Point point) override;
     void mousePressed(Point point, const std::string& button) override;
     void mouseReleased(Point point, const std::string& button) override;
+    // The arrows, Return and Space work the buttons.
+    void keyPressed(const std::string& key) override;
     void onAction(const std::string& action) override;
 
     float shownTime() const { return shownTime_; }

@@ -177,6 +177,23 @@ TEST_F(EngineBlossomTest, KeysAndActionsWorkWhileCounting) {
     EXPECT_EQ(engine.screenCount(), 1u);
 }
 
+// The buttons from the keyboard: Return presses the focused one (here the reveal, which no key
+// gives on this screen); Space stays a new level with a button focused.
+TEST_F(EngineBlossomTest, ReturnPressesTheFocusedButtonAndSpaceStaysANewLevel) {
+    writeFile("data/EngineBlossom.lay",
+              "<Window>\n<Button rect=\"500 300 80 30\" action=\"giveup\"/>\n</Window>\n");
+    Engine& engine = startGame(Mode::Easy);
+    showTally(5000, 0, 0);
+    key("DownArrow");
+    key("Space");
+    EXPECT_NE(top<EnginePlaying>(), nullptr);
+    showTally(5000, 0, 0);
+    key("DownArrow");
+    key("Return");
+    EXPECT_NE(top<EngineGiveup>(), nullptr);
+    EXPECT_EQ(engine.screenCount(), 1u);
+}
+
 TEST_F(EngineBlossomTest, ASolvedBoardOpensTheTallyWithTheLevelsBonuses) {
     startGame(Mode::Easy);
     update(10.0f);

@@ -155,4 +155,21 @@ TEST_F(EngineGiveupTest, CommandsOfTheGiveUpScreen) {
     EXPECT_NE(top<EngineGiveup>(), nullptr);
 }
 
+// Its buttons from the keyboard: the arrows and Return; Space stays a new level even with a
+// button focused.
+TEST_F(EngineGiveupTest, ReturnPressesTheFocusedButtonAndSpaceStaysANewLevel) {
+    writeFile("data/EngineGiveup.lay",
+              "<Window>\n<Button rect=\"500 300 80 30\" action=\"hint\"/>\n</Window>\n");
+    Engine& engine = startGame(Mode::Easy);
+    giveUp();
+    key("DownArrow");
+    key("Space");
+    EXPECT_NE(top<EnginePlaying>(), nullptr);
+    giveUp();
+    key("UpArrow");
+    key("Return");
+    EXPECT_NE(top<EngineHelp>(), nullptr);
+    EXPECT_EQ(engine.screenCount(), 2u);
+}
+
 } // namespace

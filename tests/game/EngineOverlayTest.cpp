@@ -109,4 +109,25 @@ TEST_F(EngineOverlayTest, HelpClosesWithEscapeOrOk) {
     EXPECT_EQ(engine.screenCount(), 1u);
 }
 
+// The question's buttons from the keyboard, in reading order (yes is left of no here, though
+// made second); its own keys keep their meanings.
+TEST_F(EngineOverlayTest, TheArrowsAndReturnOrSpaceAnswerTheQuestionByItsButtons) {
+    writeFile("config/EngineConfirmationMenu.xml", "<EngineConfirmation yes.key=\"Y\" no.key=\"Escape\"/>\n");
+    writeFile("data/EngineConfirmationMenu.lay",
+              "<Window>\n<Button rect=\"300 200 80 30\" action=\"no\"/>\n"
+              "<Button rect=\"100 200 80 30\" action=\"yes\"/>\n</Window>\n");
+    Engine& engine = startGame(Mode::Easy);
+    key("M");
+    key("Return");
+    EXPECT_EQ(engine.screenCount(), 2u) << "nothing focused yet";
+    key("RightArrow");
+    key("RightArrow");
+    key("Space");
+    EXPECT_EQ(engine.screenCount(), 1u) << "no declined";
+    key("M");
+    key("DownArrow");
+    key("Return");
+    EXPECT_NE(state<MenuState>(), nullptr) << "yes confirmed";
+}
+
 } // namespace
