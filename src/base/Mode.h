@@ -3,7 +3,7 @@
 #include <optional>
 
 // The difficulty of a game. Files and the hiscore server number them 0 to 3 in this order; the
-// first three have hiscore tables, expert has none.
+// first three have the hiscore tables the server exchanges, expert a table kept on this computer.
 enum class Mode { Easy, Normal, Hard, Expert };
 
 namespace modes {
@@ -20,13 +20,15 @@ inline constexpr std::optional<Mode> fromNumber(std::int32_t number) {
     return static_cast<Mode>(number);
 }
 
-inline constexpr bool hasTable(Mode mode) {
+// Whether the mode's table is one of those in "hiscore.xml" and the exchange.
+inline constexpr bool exchanged(Mode mode) {
     return mode != Mode::Expert;
 }
 
-// The index of the mode's hiscore table; expert, which has none, shows the hard one.
+// The index of the mode's table among the exchanged ones; expert, which is none of them, gives
+// the hard one's.
 inline constexpr std::uint32_t table(Mode mode) {
-    return static_cast<std::uint32_t>(hasTable(mode) ? number(mode) : number(Mode::Hard));
+    return static_cast<std::uint32_t>(exchanged(mode) ? number(mode) : number(Mode::Hard));
 }
 
 } // namespace modes

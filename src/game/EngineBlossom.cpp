@@ -84,12 +84,8 @@ bool EngineBlossom::transfer() {
 
 void EngineBlossom::checkHiScore() {
     const Mode mode = engine().mode();
-    // Expert mode has no hiscore table: a name entered there could not be stored.
-    if (!modes::hasTable(mode)) {
-        return;
-    }
     HiScoreSync& sync = engine().game().hiscores().loadTables();
-    if (total_ > sync.lowestLocalScore(modes::table(mode))) {
+    if (total_ > sync.lowestScore(mode)) {
         engine().push(std::make_unique<EngineBlossomHS>(engine(), total_, mode));
     }
 }

@@ -1,4 +1,5 @@
 #include "hiscores/HiScoreSync.h"
+#include "base/Mode.h"
 #include "base/ServiceSlot.h"
 #include "io/FileSystem.h"
 #include "io/Logger.h"
@@ -30,7 +31,8 @@ std::string readAtMost(std::unique_ptr<Stream> stream, std::size_t count) {
 
 HiScoreSync::HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server, std::uint32_t numModes,
                          std::uint32_t maxLength)
-    : tables_(numModes, maxLength), exchange_(http, clock, std::move(server), [this] { exchangeEnded(); }) {}
+    : tables_(numModes, maxLength), exchange_(http, clock, std::move(server), [this] { exchangeEnded(); }),
+      expert_(1, maxLength, static_cast<std::uint32_t>(modes::number(Mode::Expert))) {}
 
 HiScoreSync::~HiScoreSync() {
     // While this object is whole: the exchange's last step calls exchangeEnded.
@@ -58,6 +60,7 @@ HiScoreSync& HiScoreSync::tablesForResult() {
 void HiScoreSync::loadFiles() {
     loadLocal(localFile);
     loadGlobal(globalFile);
+    loadExpert();
 }
 
 void HiScoreSync::writeInstalledFiles(const std::string& folder) {
@@ -66,6 +69,9 @@ void HiScoreSync::writeInstalledFiles(const std::string& folder) {
     installed.global().reset(true);
     saveTo(FileSystem::openPath(prefix + localFile, "create"), installed.localDocument());
     saveTo(FileSystem::openPath(prefix + globalFile, "create"), installed.globalDocument());
+    const HiScoreTables expert(1, hiscoreprotocol::maxLength,
+                               static_cast<std::uint32_t>(modes::number(Mode::Expert)));
+    saveTo(FileSystem::openPath(prefix + expertFile, "create"), expert.localDocument(""));
 }
 
 std::optional<std::size_t> HiScoreSync::insertLocal(std::uint32_t mode,
@@ -75,6 +81,20 @@ std::optional<std::size_t> HiScoreSync::insertLocal(std::uint32_t mode,
 
 std::int32_t HiScoreSync::lowestLocalScore(std::uint32_t mode) const {
     return tables_.local().lowestScore(mode);
+}
+
+std::optional<std::size_t> HiScoreSync::insertResult(Mode mode, std::unique_ptr<HiScoreRecord> record) {
+    if (!modes::exchanged(mode)) {
+        return expert_.local().insert(static_cast<std::uint32_t>(modes::number(mode)), std::move(record));
+    }
+    return insertLocal(modes::table(mode), std::move(record));
+}
+
+std::int32_t HiScoreSync::lowestScore(Mode mode) const {
+    if (!modes::exchanged(mode)) {
+        return expertTable().lowestScore(static_cast<std::uint32_t>(modes::number(mode)));
+    }
+    return lowestLocalScore(modes::table(mode));
 }
 
 void HiScoreSync::resetLocal() {
@@ -149,25 +169,87 @@ bool HiScoreSync::restoreFromBackup() {
 }
 
 void HiScoreSync::keepBackup(bool mayCreate) {
+    keepCopy(backupFile, tables_.localDocument(), backupSaved_, mayCreate);
+}
+
+void HiScoreSync::keepCopy(const char* copyName, const std::string& expected,
+                           std::optional<std::string>& known, bool mayCreate) {
     FileSystem& files = FileSystem::instance();
-    const std::string expected = tables_.localDocument();
-    if (!files.keepsInPlayerFolder(backupFile) || backupSaved_ == expected) {
+    if (!files.keepsInPlayerFolder(copyName) || known == expected) {
         return;
     }
-    const bool exists = files.contains(backupFile);
+    const bool exists = files.contains(copyName);
     if (!mayCreate && !exists) {
         return;
     }
     // A copy this object has not seen is read first: one that holds the tables already stays.
-    if (!backupSaved_ && exists &&
-        readAtMost(files.open(backupFile, "read"), expected.size() + 1) == expected) {
-        backupSaved_ = expected;
+    if (!known && exists && readAtMost(files.open(copyName, "read"), expected.size() + 1) == expected) {
+        known = expected;
         return;
     }
-    backupSaved_.reset();
-    if (saveTo(files.open(backupFile, "write"), expected)) {
-        backupSaved_ = expected;
+    known.reset();
+    if (saveTo(files.open(copyName, "write"), expected)) {
+        known = expected;
     }
+}
+
+void HiScoreSync::loadExpert() {
+    FileSystem& files = FileSystem::instance();
+    expert_.local().reset(false);
+    expertSaved_.reset();
+    expertBackupSaved_.reset();
+    if (!files.contains(expertFile)) {
+        // Nothing to save until a result goes in.
+        expertSaved_ = expert_.localDocument("");
+        return;
+    }
+    const HiScoreReader::FileRead read = reader_.readLocal(files.open(expertFile, "read"), expert_);
+    if (read.said.message) {
+        setStatus("ERROR: " + *read.said.message);
+    }
+    if (!read.whole && restoreExpertFromBackup()) {
+        Logger::info() << "Hiscore file " << expertFile << " was cut short; its table comes from "
+                       << expertBackupFile << "\r\n";
+        saveExpert();
+    } else if (read.said.checksum.value_or("") != expertTable().checksum()) {
+        expert_.local().reset(false);
+        saveExpert();
+        setStatus("CHEATER!!!");
+    } else {
+        expertSaved_ = expert_.localDocument("");
+        keepCopy(expertBackupFile, *expertSaved_, expertBackupSaved_, false);
+    }
+}
+
+bool HiScoreSync::restoreExpertFromBackup() {
+    FileSystem& files = FileSystem::instance();
+    if (!files.keepsInPlayerFolder(expertBackupFile)) {
+        return false;
+    }
+    HiScoreTables restored = expert_;
+    restored.local().reset(false);
+    const HiScoreReader::FileRead read = reader_.readLocal(files.open(expertBackupFile, "read"), restored);
+    if (!read.whole || read.said.checksum.value_or("") != restored.local().checksum()) {
+        return false;
+    }
+    expert_ = std::move(restored);
+    return true;
+}
+
+bool HiScoreSync::saveExpert() {
+    // The expert file carries no identity: the server never sees it.
+    const std::string document = expert_.localDocument("");
+    const bool saved = saveTo(FileSystem::instance().open(expertFile, "write"), document);
+    reportSaved(saved);
+    expertSaved_ = saved ? std::optional(document) : std::nullopt;
+    if (saved) {
+        keepCopy(expertBackupFile, document, expertBackupSaved_, true);
+    }
+    return saved;
+}
+
+bool HiScoreSync::saveExpertIfChanged() {
+    return expertSaved_ == expert_.localDocument("") || saveExpert();
 }
 
 void HiScoreSync::loadGlobal(const std::string& fileName) {

@@ -12,6 +12,7 @@
 #include <string>
 
 class Clock;
+enum class Mode;
 
 // The hiscores as the game sees them: the local and global tables with the client identity
 // (HiScoreTables), their files (read by HiScoreReader, which also reads the server's answers),
@@ -23,6 +24,9 @@ public:
     static constexpr const char* globalFile = playerfiles::globalHiscores.name;
     // The last local tables saved well, kept beside them in the player's folder.
     static constexpr const char* backupFile = playerfiles::hiscoreBackup.name;
+    // The expert table, in a file of its own that no exchange sends, and its copy.
+    static constexpr const char* expertFile = playerfiles::expertHiscores.name;
+    static constexpr const char* expertBackupFile = playerfiles::expertBackup.name;
 
     HiScoreSync(HttpClient& http, Clock& clock, HiScoreServerSettings server,
                 std::uint32_t numModes = hiscoreprotocol::numModes,
@@ -35,14 +39,14 @@ public:
     // The game's hiscores, or none before their first use: the running set of services makes them
     // then (the server from "HiScoreSync.xml").
     static HiScoreSync* instance();
-    // Loads both hiscore files: the end of a level does so before it compares, a hiscore screen
-    // opened from the menu when it is built.
+    // Loads the hiscore files (local, global, expert): the end of a level does so before it
+    // compares, a hiscore screen opened from the menu when it is built.
     HiScoreSync& loadTables();
     // The tables a finished game's result goes into: those the end of its level loaded, not read
     // again; loaded now when nothing has loaded them since the last result went in.
     HiScoreSync& tablesForResult();
-    // Writes the installed blank "hiscore.xml" (with its valid checksum) and "hiscore_global.xml"
-    // into the folder, creating them.
+    // Writes the installed blank "hiscore.xml" (with its valid checksum), "hiscore_global.xml" and
+    // "hiscore_expert.xml" (with its valid checksum) into the folder, creating them.
     static void writeInstalledFiles(const std::string& folder);
 
     std::uint32_t productId() const { return productId_; }
@@ -51,11 +55,18 @@ public:
     const std::string& clientGuid() const { return tables_.clientGuid(); }
     const HiScoreTable& localTable() const { return tables_.local(); }
     const HiScoreTable& globalTable() const { return tables_.global(); }
+    // The expert table: one list, of mode 3, kept on this computer only.
+    const HiScoreTable& expertTable() const { return expert_.local(); }
 
     // Takes the record; its position in the local list of the mode, or none.
     std::optional<std::size_t> insertLocal(std::uint32_t mode, std::unique_ptr<HiScoreRecord> record);
     // The score a new result must beat; 0 for a mode without a table.
     std::int32_t lowestLocalScore(std::uint32_t mode) const;
+    // A finished game's result: into the local table of its mode, an expert result into the
+    // expert table; its position there, or none.
+    std::optional<std::size_t> insertResult(Mode mode, std::unique_ptr<HiScoreRecord> record);
+    // The score a result of the mode must beat to enter its table.
+    std::int32_t lowestScore(Mode mode) const;
     void resetLocal();
     void resetGlobal();
     void renumberGlobal();
@@ -78,6 +89,13 @@ public:
     // Saves the local tables unless the local file holds them already (as loaded, or as saved
     // last); false when a save failed.
     bool saveLocalIfChanged();
+    // The expert file as the local file is: a checksum of the same kind guards it (one that fails
+    // blanks the table, rewrites the file and the status reads "CHEATER!!!"), a file cut short
+    // takes the table of its copy, "hiscore_expert_backup.xml", when that is whole. A missing file
+    // is an empty table and no complaint: the table is new to older installations.
+    void loadExpert();
+    // Saves the expert table unless its file holds it already; false when a save failed.
+    bool saveExpertIfChanged();
 
     // Starts one exchange; a press while one runs starts nothing. An answer that has arrived
     // but is not applied yet is applied first, so its identity goes with the new request.
@@ -113,9 +131,14 @@ private:
     // Takes the tables of the player's copy when it is whole and passes its checksum; otherwise
     // leaves everything as it was.
     bool restoreFromBackup();
+    bool restoreExpertFromBackup();
     // Makes the player's copy hold the tables as saved, unless it does already; a copy that
     // does not exist is made only when mayCreate.
     void keepBackup(bool mayCreate);
+    // The same for one copy: its name, what it must hold, and what it is known to hold.
+    static void keepCopy(const char* copyName, const std::string& expected, std::optional<std::string>& known,
+                         bool mayCreate);
+    bool saveExpert();
     void reportSaved(bool saved);
 
     HiScoreTables tables_;
@@ -132,4 +155,9 @@ private:
     std::optional<std::string> backupSaved_;
     // Set by loadTables, taken by the result that follows.
     bool loadedForResult_ = false;
+    // The expert table (its local kind; it has no global one and no identity), and what its file
+    // and copy are known to hold.
+    HiScoreTables expert_;
+    std::optional<std::string> expertSaved_;
+    std::optional<std::string> expertBackupSaved_;
 };

@@ -3,13 +3,13 @@
 #include "checksum/Md5.h"
 #include <algorithm>
 
-HiScoreTable::HiScoreTable(std::uint32_t numModes, std::uint32_t maxLength)
-    : lists_(numModes), maxLength_(maxLength) {
+HiScoreTable::HiScoreTable(std::uint32_t numModes, std::uint32_t maxLength, std::uint32_t firstMode)
+    : lists_(numModes), maxLength_(maxLength), firstMode_(firstMode) {
     reset(false);
 }
 
 HiScoreTable::HiScoreTable(const HiScoreTable& other)
-    : lists_(other.lists_.size()), maxLength_(other.maxLength_) {
+    : lists_(other.lists_.size()), maxLength_(other.maxLength_), firstMode_(other.firstMode_) {
     for (std::size_t mode = 0; mode < lists_.size(); ++mode) {
         for (const auto& entry : other.lists_[mode]) {
             lists_[mode].push_back(std::make_unique<HiScoreRecord>(*entry));
@@ -38,15 +38,20 @@ bool goesAbove(const HiScoreRecord& entry, const HiScoreRecord& record, HiScoreT
 
 const HiScoreTable::List& HiScoreTable::entries(std::uint32_t mode) const {
     static const List none;
-    return mode < numModes() ? lists_[mode] : none;
+    return mode >= firstMode_ && mode < endMode() ? lists_[mode - firstMode_] : none;
+}
+
+HiScoreTable::List* HiScoreTable::listOf(std::uint32_t mode) {
+    return mode >= firstMode_ && mode < endMode() ? &lists_[mode - firstMode_] : nullptr;
 }
 
 std::optional<std::size_t> HiScoreTable::insert(std::uint32_t mode, std::unique_ptr<HiScoreRecord> record,
                                                 Ties ties) {
-    if (mode >= numModes() || !record) {
+    List* found = listOf(mode);
+    if (!found || !record) {
         return std::nullopt;
     }
-    List& list = lists_[mode];
+    List& list = *found;
     for (std::size_t position = 0; position < list.size(); ++position) {
         if (goesAbove(*list[position], *record, ties)) {
             if (record->guid == 0) {
@@ -74,8 +79,8 @@ std::int32_t HiScoreTable::lowestScore(std::uint32_t mode) const {
 }
 
 void HiScoreTable::reset(bool numbered) {
-    for (std::uint32_t mode = 0; mode < numModes(); ++mode) {
-        fill(lists_[mode], mode, numbered);
+    for (std::uint32_t index = 0; index < numModes(); ++index) {
+        fill(lists_[index], firstMode_ + index, numbered);
     }
 }
 
@@ -101,10 +106,11 @@ void HiScoreTable::renumber() {
 
 bool HiScoreTable::removeUnregistered(const HiScoreRecord& result) {
     const auto mode = static_cast<std::uint32_t>(result.mode);
-    if (mode >= numModes()) {
+    List* found = listOf(mode);
+    if (!found) {
         return false;
     }
-    List& list = lists_[mode];
+    List& list = *found;
     const auto entry = std::find_if(list.begin(), list.end(), [&](const auto& candidate) {
         return candidate->guid == 0 && candidate->sameResult(result);
     });
@@ -119,9 +125,9 @@ bool HiScoreTable::removeUnregistered(const HiScoreRecord& result) {
 std::string HiScoreTable::checksum() const {
     std::string text;
     std::uint32_t n = 0;
-    for (std::uint32_t list = 0; list < numModes(); ++list) {
-        const auto factor = list + static_cast<std::uint32_t>(hiscorechecksum::listOffset);
-        for (const auto& entry : lists_[list]) {
+    for (std::uint32_t index = 0; index < numModes(); ++index) {
+        const auto factor = firstMode_ + index + static_cast<std::uint32_t>(hiscorechecksum::listOffset);
+        for (const auto& entry : lists_[index]) {
             // Unsigned arithmetic wraps like the 32-bit signed arithmetic it stands for.
             const std::uint32_t value = static_cast<std::uint32_t>(entry->score) * factor + n * n;
             text += std::to_string(static_cast<std::int32_t>(value));

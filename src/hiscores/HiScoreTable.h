@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-// One list per difficulty mode, each always holding exactly maxLength entries, best first.
+// One list per difficulty mode, each always holding exactly maxLength entries, best first. The
+// modes run from firstMode: the exchanged tables hold modes 0 to 2, the expert table mode 3 alone.
 class HiScoreTable {
 public:
     using List = std::vector<std::unique_ptr<HiScoreRecord>>;
 
     // Every list starts with blank entries of guid 0.
-    HiScoreTable(std::uint32_t numModes, std::uint32_t maxLength);
+    HiScoreTable(std::uint32_t numModes, std::uint32_t maxLength, std::uint32_t firstMode = 0);
     // Copies every entry, so a copy can stand in for the tables while an answer is tried.
     HiScoreTable(const HiScoreTable& other);
     HiScoreTable& operator=(const HiScoreTable& other);
@@ -20,6 +21,9 @@ public:
     HiScoreTable& operator=(HiScoreTable&&) = default;
 
     std::uint32_t numModes() const { return static_cast<std::uint32_t>(lists_.size()); }
+    std::uint32_t firstMode() const { return firstMode_; }
+    // One past the last mode with a list.
+    std::uint32_t endMode() const { return firstMode_ + numModes(); }
     std::uint32_t maxLength() const { return maxLength_; }
     // The entries of one mode, front = best; an empty list for a mode without one.
     const List& entries(std::uint32_t mode) const;
@@ -53,13 +57,16 @@ public:
     // would leave a blank above a real entry, an order that insertion cannot reproduce, so the
     // saved checksum would fail on the next load.
     bool removeUnregistered(const HiScoreRecord& result);
-    // MD5 of every entry's "score * (list + offset) + n * n" followed by the separator, n counting
-    // entries over all lists.
+    // MD5 of every entry's "score * (mode + offset) + n * n" followed by the separator, n counting
+    // entries over all lists from 0.
     std::string checksum() const;
 
 private:
     void fill(List& list, std::uint32_t mode, bool numbered);
+    // The list of the mode, or none.
+    List* listOf(std::uint32_t mode);
 
     std::vector<List> lists_;
     std::uint32_t maxLength_;
+    std::uint32_t firstMode_;
 };

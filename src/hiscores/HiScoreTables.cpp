@@ -5,7 +5,7 @@
 namespace {
 
 void writeRecords(XmlWriter& writer, const HiScoreTable& table) {
-    for (std::uint32_t mode = 0; mode < table.numModes(); ++mode) {
+    for (std::uint32_t mode = table.firstMode(); mode < table.endMode(); ++mode) {
         for (const auto& entry : table.entries(mode)) {
             entry->write(writer);
             writer.text("\r\n");
@@ -15,8 +15,8 @@ void writeRecords(XmlWriter& writer, const HiScoreTable& table) {
 
 } // namespace
 
-HiScoreTables::HiScoreTables(std::uint32_t numModes, std::uint32_t maxLength)
-    : local_(numModes, maxLength), global_(numModes, maxLength) {}
+HiScoreTables::HiScoreTables(std::uint32_t numModes, std::uint32_t maxLength, std::uint32_t firstMode)
+    : local_(numModes, maxLength, firstMode), global_(numModes, maxLength, firstMode) {}
 
 std::string HiScoreTables::localDocument() const {
     return localDocument(clientGuid_);
@@ -53,7 +53,7 @@ void HiScoreTables::writeLocalRecords(XmlWriter& writer) const {
 
 std::vector<HiScoreRecord> HiScoreTables::unregisteredResults() const {
     std::vector<HiScoreRecord> results;
-    for (std::uint32_t mode = 0; mode < local_.numModes(); ++mode) {
+    for (std::uint32_t mode = local_.firstMode(); mode < local_.endMode(); ++mode) {
         for (const auto& entry : local_.entries(mode)) {
             if (entry->guid == 0 && !entry->isBlank()) {
                 results.push_back(*entry);

@@ -14,7 +14,7 @@ class XmlWriter;
 class HiScoreTables {
 public:
     // Blank entries of guid 0 in both kinds, and no identity.
-    HiScoreTables(std::uint32_t numModes, std::uint32_t maxLength);
+    HiScoreTables(std::uint32_t numModes, std::uint32_t maxLength, std::uint32_t firstMode = 0);
 
     HiScoreTable& local() { return local_; }
     const HiScoreTable& local() const { return local_; }

@@ -34,6 +34,11 @@ inline constexpr PlayerFile localHiscores{"hiscore.xml", PlayerFolder::hiscores,
 inline constexpr PlayerFile globalHiscores{"hiscore_global.xml", PlayerFolder::hiscores, ownerOnly};
 // The last local tables saved well.
 inline constexpr PlayerFile hiscoreBackup{"hiscore_backup.xml", PlayerFolder::hiscores, ownerOnly};
+// The expert table, kept on this computer only: apart from the exchanged tables, so the local file
+// and the exchange stay as every server reads them.
+inline constexpr PlayerFile expertHiscores{"hiscore_expert.xml", PlayerFolder::hiscores, ownerOnly};
+// The last expert table saved well.
+inline constexpr PlayerFile expertBackup{"hiscore_expert_backup.xml", PlayerFolder::hiscores, ownerOnly};
 // The level left unsolved, one for each mode in the modes' order.
 inline constexpr std::array<PlayerFile, 4> savedLevels{{
     {"savedlevel_easy.xml", PlayerFolder::hiscores, ownerOnly},
@@ -42,9 +47,10 @@ inline constexpr std::array<PlayerFile, 4> savedLevels{{
     {"savedlevel_expert.xml", PlayerFolder::hiscores, ownerOnly},
 }};
 
-inline constexpr std::array<PlayerFile, 11> all{display,        entryDefaults,  hiscoreServer, preferences,
-                                                localHiscores,  globalHiscores, hiscoreBackup, savedLevels[0],
-                                                savedLevels[1], savedLevels[2], savedLevels[3]};
+inline constexpr std::array<PlayerFile, 13> all{display,       entryDefaults,  hiscoreServer,  preferences,
+                                                localHiscores, globalHiscores, hiscoreBackup,  expertHiscores,
+                                                expertBackup,  savedLevels[0], savedLevels[1], savedLevels[2],
+                                                savedLevels[3]};
 
 // The player's file of that name, or none.
 const PlayerFile* find(std::string_view name);

@@ -10,16 +10,12 @@
 #include "io/XmlReader.h"
 #include "screens/MenuState.h"
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
 constexpr std::int32_t scoreBoxWidth = 100;
 constexpr std::int32_t scoreBoxHeight = 20;
-
-// The table shown for a mode: one without a table shows the hard one.
-Mode shownFor(Mode mode) {
-    return modes::hasTable(mode) ? mode : Mode::Hard;
-}
 
 } // namespace
 
@@ -36,7 +32,7 @@ std::unique_ptr<HiScoreState> HiScoreState::afterGame(GameApp& game, NewResult r
 
 HiScoreState::HiScoreState(GameApp& game, std::optional<NewResult> result, ConstructionKey)
     : State(game), background_("hiscore"), hasNew_(result.has_value()),
-      newMode_(result ? result->mode : Mode::Easy), modeShown_(shownFor(newMode_)) {
+      newMode_(result ? result->mode : Mode::Easy), modeShown_(newMode_) {
     HiScoreSync& sync = game.hiscores();
     XmlReader::load("HiScoreState.xml", *this);
     readLayout();
@@ -48,10 +44,11 @@ HiScoreState::HiScoreState(GameApp& game, std::optional<NewResult> result, Const
         sync.loadTables();
     }
     newRow_ = sync.localTable().maxLength();
-    if (result && modes::hasTable(result->mode)) {
+    if (result) {
         insertNewResult(sync, *result);
     }
     sync.saveLocalIfChanged();
+    sync.saveExpertIfChanged();
     shownTime_ = 0.0f;
 }
 
@@ -67,9 +64,9 @@ void HiScoreState::readLayout() {
 }
 
 void HiScoreState::latchModeButtons(Mode mode) {
-    setLatch(0, mode == Mode::Easy);
-    setLatch(1, mode == Mode::Normal);
-    setLatch(2, mode != Mode::Easy && mode != Mode::Normal);
+    for (std::size_t latch = 0; latch < modeLatches; ++latch) {
+        setLatch(latch, latch == static_cast<std::size_t>(modes::number(mode)));
+    }
     setLatch(localLatch, true);
 }
 
@@ -80,7 +77,7 @@ void HiScoreState::insertNewResult(HiScoreSync& sync, const NewResult& result) {
     record->name = result.name;
     record->email = result.email;
     record->country = result.country;
-    newPosition_ = sync.insertLocal(modes::table(result.mode), std::move(record));
+    newPosition_ = sync.insertResult(result.mode, std::move(record));
     if (newPosition_) {
         newRow_ = *newPosition_;
     }
@@ -183,6 +180,7 @@ void HiScoreState::draw() {
     }
     layout_->draw();
     drawRows();
+    drawNote();
     emailCountryFont_.drawText(statusPosition.x, statusPosition.y, HiScoreSync::instance()->status());
 }
 
@@ -206,9 +204,39 @@ std::string HiScoreState::secondLine(const std::string& country, const std::stri
 }
 
 const HiScoreTable::List& HiScoreState::shownList() const {
+    static const HiScoreTable::List none;
     const HiScoreSync& sync = *HiScoreSync::instance();
+    if (!modes::exchanged(modeShown_)) {
+        return localView_ ? sync.expertTable().entries(static_cast<std::uint32_t>(modes::number(modeShown_)))
+                          : none;
+    }
     const HiScoreTable& table = localView_ ? sync.localTable() : sync.globalTable();
     return table.entries(modes::table(modeShown_));
+}
+
+std::string HiScoreState::tableNote() const {
+    return !localView_ && !modes::exchanged(modeShown_) ? expertGlobalNote : "";
+}
+
+std::vector<std::string> HiScoreState::noteLines() const {
+    const std::int32_t width = nameWidth_.value_or(scoreDisplacement_);
+    std::vector<std::string> lines;
+    std::istringstream words(tableNote());
+    for (std::string word; words >> word;) {
+        if (!lines.empty() && listFont_.measure(lines.back() + " " + word) <= width) {
+            lines.back() += " " + word;
+        } else {
+            lines.push_back(word);
+        }
+    }
+    return lines;
+}
+
+void HiScoreState::drawNote() {
+    const std::vector<std::string> lines = noteLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        listFont_.drawText(listLeftUp_.x, listLeftUp_.y + static_cast<std::int32_t>(i) * listStep_, lines[i]);
+    }
 }
 
 std::size_t HiScoreState::rowCount() const {
@@ -282,9 +310,9 @@ void HiScoreState::keyPressed(const std::string& key) {
 
 void HiScoreState::showMode(Mode mode) {
     modeShown_ = mode;
-    for (const Mode other : {Mode::Easy, Mode::Normal, Mode::Hard}) {
-        if (other != mode) {
-            setLatch(modes::table(other), false);
+    for (std::size_t latch = 0; latch < modeLatches; ++latch) {
+        if (latch != static_cast<std::size_t>(modes::number(mode))) {
+            setLatch(latch, false);
         }
     }
 }
@@ -308,6 +336,8 @@ void HiScoreState::onAction(const std::string& action) {
         showMode(Mode::Normal);
     } else if (action == "hard") {
         showMode(Mode::Hard);
+    } else if (action == "expert") {
+        showMode(Mode::Expert);
     } else if (action == "local") {
         showView(true);
     } else if (action == "global") {

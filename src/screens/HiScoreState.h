@@ -27,9 +27,8 @@ class HiScoreState : public State, public ActionListener {
 public:
     // Opened from the menu: the easy table, nothing new.
     static std::unique_ptr<HiScoreState> fromMenu(GameApp& game);
-    // After a finished game: stores the result in the table of its mode and shows it highlighted
-    // (a result of a mode without a table is not stored, and the hard table is shown); "menu"
-    // then starts a new game in that mode.
+    // After a finished game: stores the result in the table of its mode (an expert result in the
+    // expert table) and shows it highlighted; "menu" then starts a new game in that mode.
     static std::unique_ptr<HiScoreState> afterGame(GameApp& game, NewResult result);
 
     // Only the two ways above make one.
@@ -76,12 +75,18 @@ public:
     std::string drawnSecondLine(std::size_t row) const;
     // The place shown for a row: its number in the local view, the entry's guid in the global.
     std::int32_t place(std::size_t row) const;
-    // The latching button of "easy", "normal", "hard", "local" or "global", or none.
+    // The latching button of "easy", "normal", "hard", "expert", "local" or "global", or none.
     LockButton* lockButton(const std::string& action) const;
     // Rows 0 to list.length are drawn while the shown list has entries.
     std::size_t rowCount() const;
-    // The list of the mode and view shown.
+    // The list of the mode and view shown; the expert table has no global list.
     const std::vector<std::unique_ptr<HiScoreRecord>>& shownList() const;
+    // The line drawn in the table's place instead of rows: in the global view of the expert table,
+    // that the table is kept on this computer only; otherwise none (empty).
+    std::string tableNote() const;
+    static constexpr const char* expertGlobalNote = "The expert table is kept on this computer only.";
+    // The note broken between words into lines that each fit the name column, drawn one a row.
+    std::vector<std::string> noteLines() const;
     Layout& layout() { return *layout_; }
 
     // Elements of "hiscore.lay" whose widgets exist only when the screen was opened from the menu,
@@ -99,12 +104,13 @@ public:
     static constexpr std::int32_t defaultSecondLineWidth = 360;
 
 private:
-    // The latching buttons by their actions: the three modes, then the two views.
-    static constexpr std::size_t latchCount = 5;
-    static constexpr std::size_t localLatch = 3;
-    static constexpr std::size_t globalLatch = 4;
-    static constexpr std::array<const char*, latchCount> latchActions{"easy", "normal", "hard", "local",
-                                                                      "global"};
+    // The latching buttons by their actions: the four modes in their order, then the two views.
+    static constexpr std::size_t latchCount = 6;
+    static constexpr std::size_t modeLatches = 4;
+    static constexpr std::size_t localLatch = 4;
+    static constexpr std::size_t globalLatch = 5;
+    static constexpr std::array<const char*, latchCount> latchActions{"easy",   "normal", "hard",
+                                                                      "expert", "local",  "global"};
     static std::optional<std::size_t> latchIndex(const std::string& action);
     void setLatch(std::size_t index, bool pressed);
 
@@ -114,13 +120,14 @@ private:
     void readLayout();
     // The group of "hiscore.lay" read in this screen's case; the other one is skipped.
     const char* shownGroup() const;
-    // Keeps the button as the easy, normal, hard, local or global one, by its action.
+    // Keeps the button as the easy, normal, hard, expert, local or global one, by its action.
     void remember(LockButton& button);
     void latchModeButtons(Mode mode);
     void insertNewResult(HiScoreSync& sync, const NewResult& result);
     void showMode(Mode mode);
     void showView(bool local);
     void drawRows();
+    void drawNote();
     const FontHandle& rowFont(std::size_t row) const;
     const FontHandle& secondLineFont(std::size_t row) const;
 

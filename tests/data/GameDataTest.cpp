@@ -197,7 +197,7 @@ TEST_F(GameDataTest, LayoutsHoldTheActionsTheirScreensHandle) {
         {"EngineHelp", {"ok", "page"}},
         {"EngineHelpKeys", {"ok", "page"}},
         {"EnginePause", {}},
-        {"hiscore", {"easy", "normal", "hard", "local", "global", "synchronize", "menu"}},
+        {"hiscore", {"easy", "normal", "hard", "expert", "local", "global", "synchronize", "menu"}},
         {"menustate", {}},
     };
     for (const auto& [layout, expected] : actions) {
@@ -209,7 +209,7 @@ TEST_F(GameDataTest, LayoutsHoldTheActionsTheirScreensHandle) {
             found.insert(button->attribute("action"));
             const std::string kind =
                 layout == "hiscore" &&
-                        std::set<std::string>{"easy", "normal", "hard", "local", "global"}.contains(
+                        std::set<std::string>{"easy", "normal", "hard", "expert", "local", "global"}.contains(
                             button->attribute("action"))
                     ? "LockButton"
                     : "Button";

@@ -108,17 +108,34 @@ TEST_F(EngineBlossomTest, TheCheckReadsTheTableOfTheGamesMode) {
     EXPECT_NE(top<EngineBlossomHS>(), nullptr);
 }
 
-TEST_F(EngineBlossomTest, ExpertModeCountsButNeverAsksForAName) {
-    startGame(Mode::Expert);
-    EngineBlossom& blossom = showTally(1500, 100, 0);
-    for (int frame = 0; frame < 10; ++frame) {
-        update();
+// Expert results have a table of their own, "hiscore_expert.xml": its lowest entry is the bar,
+// whatever the hard table holds.
+TEST_F(EngineBlossomTest, AnExpertTotalAboveTheExpertTablesLowestOpensTheNameEntry) {
+    const struct {
+        std::int32_t lowest;
+        bool opens;
+    } cases[] = {{1600, false}, {1599, true}, {0, true}};
+    for (const auto& c : cases) {
+        HiScoreSync::writeInstalledFiles("config");
+        HiScoreTables expert(1, 10, 3);
+        for (int entry = 0; entry < 10; ++entry) {
+            auto record = std::make_unique<HiScoreRecord>(3, 0);
+            record->score = c.lowest;
+            record->name = "Old";
+            expert.local().insert(std::move(record));
+        }
+        writeFile("config/hiscore_expert.xml", expert.localDocument(""));
+        startGame(Mode::Expert);
+        setLowestLocal(2, 1000000);
+        EngineBlossom& blossom = showTally(1500, 100, 0);
+        for (int frame = 0; frame < 10; ++frame) {
+            update();
+        }
+        EXPECT_TRUE(blossom.tallyDone());
+        EXPECT_EQ(blossom.total(), 1600);
+        EXPECT_EQ(top<EngineBlossomHS>() != nullptr, c.opens) << "lowest " << c.lowest;
+        EXPECT_EQ(HiScoreSync::instance()->status(), "");
     }
-    EXPECT_TRUE(blossom.tallyDone());
-    EXPECT_EQ(blossom.total(), 1600);
-    EXPECT_EQ(engine().screenCount(), 1u);
-    key("Space");
-    EXPECT_NE(top<EnginePlaying>(), nullptr);
 }
 
 TEST_F(EngineBlossomTest, WithNothingToCountTheCheckRunsOnTheFirstFrame) {

@@ -334,11 +334,17 @@ TEST_F(HiScoreFilesTest, InstalledFilesAreBlankAndLoadCleanly) {
     }
     EXPECT_EQ(readFile("installed/hiscore.xml"), local + "</HiScore>\r\n");
     EXPECT_EQ(readFile("installed/hiscore_global.xml"), global + "</Top100>\r\n");
+    std::string expert = "<HiScore checksum=\"" + HiScoreTable(1, 10, 3).checksum() + "\">\r\n";
+    for (int place = 1; place <= 10; ++place) {
+        expert += blankLine(3);
+    }
+    EXPECT_EQ(readFile("installed/hiscore_expert.xml"), expert + "</HiScore>\r\n");
 
     ServiceSlot<FileSystem> installedOnly(std::make_unique<FileSystem>());
     installedOnly.get()->addSearchDirectory("./installed/");
     sync().loadLocal("hiscore.xml");
     sync().loadGlobal("hiscore_global.xml");
+    sync().loadExpert();
     EXPECT_EQ(sync().status(), "");
     // Blank tables show the places 1 to 10, on every load.
     for (int load = 0; load < 2; ++load) {

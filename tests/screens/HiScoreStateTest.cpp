@@ -19,8 +19,8 @@ protected:
                   "<BackGroundAnimation point=\"5 5\" animation=\"sparkle\"/>\n"
                   "</HiScoreState>\n");
         std::string lay = "<Window>\n";
-        const char* actions[] = {"easy", "normal", "hard", "local", "global"};
-        for (int index = 0; index < 5; ++index) {
+        const char* actions[] = {"easy", "normal", "hard", "expert", "local", "global"};
+        for (int index = 0; index < 6; ++index) {
             const std::string x = std::to_string(10 + index * 100);
             lay += "<LockButton rect=\"" + x + " 400 80 30\" action=\"" + actions[index] + "\"/>\n";
         }
@@ -61,13 +61,14 @@ TEST_F(HiScoreStateTest, FromTheMenuEasyAndLocalAreShownAndNothingIsHighlighted)
     EXPECT_TRUE(latched(screen, "easy"));
     EXPECT_FALSE(latched(screen, "normal"));
     EXPECT_FALSE(latched(screen, "hard"));
+    EXPECT_FALSE(latched(screen, "expert"));
     EXPECT_TRUE(latched(screen, "local"));
     EXPECT_FALSE(latched(screen, "global"));
     for (std::size_t row = 0; row < 10; ++row) {
         EXPECT_FALSE(screen.highlighted(row));
         EXPECT_FALSE(screen.drawnSelected(row));
     }
-    EXPECT_EQ(screen.layout().size(), 7u);
+    EXPECT_EQ(screen.layout().size(), 8u);
     screen.onAction("menu");
     EXPECT_NE(state<MenuState>(), nullptr);
 }
@@ -153,18 +154,38 @@ TEST_F(HiScoreStateTest, AResultThatBeatsNoEntryIsNeitherInsertedNorHighlighted)
     }
 }
 
-TEST_F(HiScoreStateTest, AnExpertResultShowsTheHardTableAndStoresNothing) {
+// An expert result goes into the expert table, shown under the EXPERT latch; that table has no
+// global view, which says so in the table's place.
+TEST_F(HiScoreStateTest, AnExpertResultIsHighlightedInTheExpertTableUnderItsLatch) {
     HiScoreState& screen = afterGame("Ann", 5000, Mode::Expert);
-    EXPECT_EQ(screen.modeShown(), Mode::Hard);
-    EXPECT_TRUE(latched(screen, "hard"));
+    EXPECT_EQ(screen.modeShown(), Mode::Expert);
+    EXPECT_TRUE(latched(screen, "expert"));
+    EXPECT_FALSE(latched(screen, "hard"));
+    ASSERT_EQ(screen.newPosition(), std::optional<std::size_t>(0));
+    EXPECT_TRUE(screen.highlighted(0));
+    ASSERT_EQ(screen.rowCount(), 10u);
+    EXPECT_EQ(screen.shownList()[0]->name, "Ann");
+    EXPECT_EQ(screen.shownList()[0]->score, 5000);
+    EXPECT_EQ(screen.tableNote(), "");
     for (std::uint32_t mode = 0; mode < 3; ++mode) {
         for (const auto& entry : local(mode)) {
             EXPECT_EQ(entry->score, 0);
         }
     }
-    for (std::size_t row = 0; row < 10; ++row) {
-        EXPECT_FALSE(screen.highlighted(row));
-    }
+    EXPECT_NE(readFile("config/hiscore_expert.xml").find("score=\"5000\" mode=\"3\" name=\"Ann\""),
+              std::string::npos);
+
+    press(screen, "global");
+    EXPECT_EQ(screen.rowCount(), 0u);
+    EXPECT_EQ(screen.tableNote(), HiScoreState::expertGlobalNote);
+    press(screen, "hard");
+    EXPECT_FALSE(latched(screen, "expert"));
+    EXPECT_EQ(screen.tableNote(), "");
+    EXPECT_EQ(screen.rowCount(), 10u) << "the hard table's global view";
+    press(screen, "expert");
+    press(screen, "local");
+    EXPECT_FALSE(latched(screen, "hard"));
+    EXPECT_TRUE(screen.highlighted(0));
     screen.onAction("menu");
     ASSERT_NE(state<GameState>(), nullptr);
     EXPECT_EQ(state<GameState>()->engine().mode(), Mode::Expert);

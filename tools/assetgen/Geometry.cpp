@@ -71,8 +71,9 @@ std::vector<ButtonSpec> hiscoreLockButtons() {
         {"btn_hs_easy", "EASY", "easy", "", {494, 72, 132, 30}},
         {"btn_hs_normal", "NORMAL", "normal", "", {494, 106, 132, 30}},
         {"btn_hs_hard", "HARD", "hard", "", {494, 140, 132, 30}},
-        {"btn_hs_local", "LOCAL", "local", "", {494, 196, 132, 30}},
-        {"btn_hs_global", "GLOBAL", "global", "", {494, 230, 132, 30}},
+        {"btn_hs_expert", "EXPERT", "expert", "", {494, 174, 132, 30}},
+        {"btn_hs_local", "LOCAL", "local", "", {494, 230, 132, 30}},
+        {"btn_hs_global", "GLOBAL", "global", "", {494, 264, 132, 30}},
     };
 }
 
@@ -80,7 +81,7 @@ std::vector<ButtonSpec> hiscoreLockButtons() {
 // table; these tips stay short so that, from the middle of a button, they end right of the scores.
 std::vector<ButtonSpec> hiscoreButtons() {
     return {
-        {"btn_hs_sync", "EXCHANGE", "synchronize", "Sync with the server", {494, 288, 132, 30}},
+        {"btn_hs_sync", "EXCHANGE", "synchronize", "Sync with the server", {494, 322, 132, 30}},
     };
 }
 

@@ -115,6 +115,6 @@ std::vector<ButtonSpec> hiscoreButtons();
 // and into a new game of the same mode after a new hiscore, so each case has its own button.
 enum class HiscoreVisit { fromMenu, afterGame };
 ButtonSpec hiscoreLeave(HiscoreVisit visit);
-inline constexpr Box kHiscoreSparks{480, 336, 160, 48};
+inline constexpr Box kHiscoreSparks{480, 352, 160, 48};
 
 } // namespace assetgen::geometry

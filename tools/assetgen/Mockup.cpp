@@ -284,8 +284,8 @@ void Mockup::write(const std::string& folder) const {
         draw(s, "sparks_hiscore", kHiscoreSparks.x, kHiscoreSparks.y, 3);
         const auto locks = hiscoreLockButtons();
         for (size_t i = 0; i < locks.size(); ++i) {
-            draw(s, locks[i].anim + (i == 0 || i == 3 ? "_pressed" : "_normal"), locks[i].box.x,
-                 locks[i].box.y);
+            const bool latched = locks[i].action == "easy" || locks[i].action == "local";
+            draw(s, locks[i].anim + (latched ? "_pressed" : "_normal"), locks[i].box.x, locks[i].box.y);
         }
         // After a new hiscore: the third row is the new entry.
         buttons(s, hiscoreButtons());

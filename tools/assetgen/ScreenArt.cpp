@@ -191,7 +191,7 @@ void ScreenArt::hiscoreScreen() {
     }
     p.label(560, 40, 26, "Hiscores", theme::kLime);
     p.label(560, 64, 11, "MODE", theme::kTextDim);
-    p.label(560, 190, 11, "TABLE", theme::kTextDim);
+    p.label(560, 224, 11, "TABLE", theme::kTextDim);
     p.horizontalTrace(kHiscoreSparks.x + 4, kScreenW, kHiscoreSparks.y + kHiscoreSparks.h / 2.0);
     const Picture hiscore = c.opaque();
     data_.addAnimation({"hiscore", 1.0f, {hiscore}});
@@ -282,8 +282,8 @@ void ScreenArt::helpPage() {
         "When every tile is lit the board blossoms. You score for the",
         "layout, for the turns you saved and for speed: there is no",
         "time limit, but the sooner you finish, the bigger the bonus.",
-        "In EXPERT the board wraps around: a trace that leaves one",
-        "edge joins the tile on the opposite edge.",
+        "In EXPERT the board wraps around (a trace leaving one edge",
+        "joins the far edge); its hiscores stay on this computer.",
     };
     // Spaced so that the last key's line ends well above the buttons.
     double y = b.y + 68;
