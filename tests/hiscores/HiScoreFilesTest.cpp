@@ -1,4 +1,5 @@
 #include "HiScoreFolder.h"
+#include "support/FolderTest.h"
 #include <chrono>
 #include <vector>
 
@@ -460,7 +461,17 @@ TEST_F(HiScoreFilesTest, ThePlayersHiScoreSyncXmlOverridesTheShippedOne) {
     EXPECT_EQ(settings.path, "/hiscore/hs_sync.php");
 }
 
-TEST_F(HiScoreFilesTest, TheServicesMakeTheHiscoresOnceAtTheirFirstUseAndEndThem) {
+// The game's services, with "./config/" as the search folder.
+class HiScoreServicesTest : public FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        std::filesystem::create_directories("config");
+        FileSystem::instance().addSearchDirectory("./config/");
+    }
+};
+
+TEST_F(HiScoreServicesTest, TheServicesMakeTheHiscoresOnceAtTheirFirstUseAndEndThem) {
     EXPECT_EQ(HiScoreSync::instance(), nullptr);
     writeFile("config/HiScoreSync.xml",
               "<HiScoreSync server.host=\"h\" server.port=\"81\" server.path=\"/scores/sync\"/>\r\n");

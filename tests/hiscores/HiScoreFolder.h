@@ -3,7 +3,7 @@
 #include "io/FileSystem.h"
 #include "platform/headless/FakeClock.h"
 #include "platform/headless/FakeHttpClient.h"
-#include "support/FolderTest.h"
+#include "support/FileFolderTest.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,10 +12,10 @@
 
 // Each test runs in a fresh empty folder (the current directory) with "./config/" as the only
 // search folder, holding empty "hiscore.xml" and "hiscore_global.xml" the game may rewrite.
-class HiScoreFolder : public FolderTest {
+class HiScoreFolder : public FileFolderTest {
 protected:
     void SetUp() override {
-        FolderTest::SetUp();
+        FileFolderTest::SetUp();
         std::filesystem::create_directories("config");
         writeFile("config/hiscore.xml", "");
         writeFile("config/hiscore_global.xml", "");
@@ -24,7 +24,7 @@ protected:
 
     void TearDown() override {
         sync_.reset();
-        FolderTest::TearDown();
+        FileFolderTest::TearDown();
     }
 
     HiScoreSync& sync(HiScoreServerSettings server = {}) {

@@ -1,6 +1,6 @@
 #include "ServerProcess.h"
 #include "SlowClient.h"
-#include "support/FolderTest.h"
+#include "support/FileFolderTest.h"
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -32,7 +32,7 @@ std::string lineWith(const std::string& text, const std::string& words) {
 // The server's binary as systemd runs it with its output in the journal (JOURNAL_STREAM naming
 // the stream it writes to): each line begins with its priority, so `journalctl -p err` finds the
 // failures. On any other stream the lines are as they always were.
-class JournalPriorityTest : public FolderTest {};
+class JournalPriorityTest : public FileFolderTest {};
 
 TEST_F(JournalPriorityTest, TheServersLogSaysEachLinesPriority) {
     ServerProcess server((folder_ / "hiscores.sqlite").string(), {}, ServerOutput::journal);

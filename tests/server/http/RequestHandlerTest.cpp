@@ -2,7 +2,7 @@
 #include "ServerOptions.h"
 #include "protocol/SyncService.h"
 #include "store/HiScoreStore.h"
-#include "support/FolderTest.h"
+#include "support/FileFolderTest.h"
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -53,10 +53,10 @@ public:
 
 // The server's answers to whole requests, without a socket: the handler with the settings a
 // command line gives, in front of the service on an SQLite store.
-class RequestHandlerTest : public FolderTest {
+class RequestHandlerTest : public FileFolderTest {
 protected:
     void SetUp() override {
-        FolderTest::SetUp();
+        FileFolderTest::SetUp();
         store_ = HiScoreStore::open((folder_ / "hiscores.sqlite").string(), 1);
         service_ = std::make_unique<SyncService>(*store_, 20);
     }

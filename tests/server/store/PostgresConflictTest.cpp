@@ -1,5 +1,6 @@
 #include "server/LoopbackFixture.h"
 #include "store/HiScoreStore.h"
+#include "support/FolderTest.h"
 #include <libpq-fe.h>
 #include <regex>
 

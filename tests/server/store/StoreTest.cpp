@@ -1,7 +1,7 @@
 #include "server/StoreDatabase.h"
 #include "store/HiScoreStore.h"
 #include "store/SqliteConnection.h"
-#include "support/FolderTest.h"
+#include "support/FileFolderTest.h"
 #include <algorithm>
 #include <mutex>
 #include <random>
@@ -24,7 +24,7 @@ std::string identity(int n) {
 
 } // namespace
 
-class StoreTest : public FolderTest, public testing::WithParamInterface<StoreKind> {};
+class StoreTest : public FileFolderTest, public testing::WithParamInterface<StoreKind> {};
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::Values(StoreKind::sqlite, StoreKind::postgresql),
                          storeName);
@@ -105,7 +105,7 @@ TEST_P(StoreTest, TheTopGenerationMovesWhenATopListChanges) {
 
 // Every statement of the exchange is planned on an index that fits it: none walks a whole table
 // or sorts what an index could deliver in order, at any database size.
-TEST_F(FolderTest, EveryStatementIsPlannedOnAFittingIndex) {
+TEST_F(FileFolderTest, EveryStatementIsPlannedOnAFittingIndex) {
     const std::string database = (folder_ / "plans.sqlite").string();
     const auto store = HiScoreStore::open(database, 1);
     for (int c = 0; c < 50; ++c) {
@@ -151,7 +151,7 @@ TEST_F(FolderTest, EveryStatementIsPlannedOnAFittingIndex) {
 
 // A database of the server before the bucket counts were kept: opening it fills them from its
 // entries, so places stay right from the first exchange on.
-TEST_F(FolderTest, AnOlderDatabaseGetsItsCountsOnOpening) {
+TEST_F(FileFolderTest, AnOlderDatabaseGetsItsCountsOnOpening) {
     const std::string database = (folder_ / "older.sqlite").string();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
