@@ -5,8 +5,8 @@
 // largest, as a forger may sign a level.
 //
 // A level that loads is on the board as it was read (leaving at once would save it unchanged);
-// one saved by the game loads back with its tiles, source, rotations and time as they were saved,
-// both before the board had it and after some play.
+// one saved by the game loads back with its tiles, source, rotations, turns to undo and redo and
+// time as they were saved, both before the board had it and after some play.
 #include "FuzzCheck.h"
 #include "base/Random.h"
 #include "io/FileSystem.h"
@@ -50,7 +50,8 @@ bool sameCell(const SavedLevel::Cell& a, const SavedLevel::Cell& b) {
            a.locked == b.locked;
 }
 
-// What the player left: the tiles, the source, the turns made and the time played.
+// What the player left: the tiles, the source, the turns made (counted, and those to undo and
+// redo) and the time played.
 bool samePlay(const SavedLevel& a, const SavedLevel& b) {
     for (std::size_t i = 0; i < a.grid.size(); ++i) {
         if (!sameCell(a.grid[i], b.grid[i])) {
@@ -58,7 +59,7 @@ bool samePlay(const SavedLevel& a, const SavedLevel& b) {
         }
     }
     return a.mode == b.mode && a.sourceColumn == b.sourceColumn && a.sourceRow == b.sourceRow &&
-           a.rotationsMade == b.rotationsMade &&
+           a.rotationsMade == b.rotationsMade && a.history == b.history &&
            std::bit_cast<std::uint32_t>(a.elapsed) == std::bit_cast<std::uint32_t>(b.elapsed);
 }
 
@@ -74,19 +75,22 @@ std::optional<SavedLevel> savedAndLoaded(const SavedLevel& level) {
     return loaded;
 }
 
-// A few turns, as clicks make them, and the frames until they end, as the game plays.
+// A few turns, as clicks make them, one undone and made again, and the frames until they end, as
+// the game plays.
 void playSome(Board& board) {
     int turns = 0;
     for (std::int32_t row = 0; row < Board::size && turns < 6; ++row) {
         for (std::int32_t column = 0; column < Board::size && turns < 6; ++column) {
             Tile& tile = board.tile(column, row);
             if (tile.kind() != TileKind::none && !tile.locked()) {
-                board.countRotation();
-                tile.rotate(turns % 2 == 0);
+                board.turn({column, row}, turns % 2 == 0);
                 ++turns;
             }
         }
     }
+    board.updateTiles(Tile::quarterTurnSeconds * 2);
+    board.undo();
+    board.redo();
     for (int frame = 0; frame < 20 && !board.isSolved(); ++frame) {
         board.updateTiles(0.05f);
         board.reflood();

@@ -30,17 +30,19 @@ std::string readWhole(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Turns the first few tiles, each by one click, and leaves the last one in the middle of its turn.
+// Turns the first few tiles, each by one click, and undoes the last turn, leaving the tile in the
+// middle of its turn back.
 void playSome(Board& board, int turns) {
     for (std::int32_t i = 0; i < Board::size * Board::size && turns > 0; ++i) {
         Tile& tile = board.tile(i % Board::size, i / Board::size);
         if (tile.kind() != TileKind::none) {
-            board.countRotation();
-            tile.rotate(turns % 2 == 0);
-            board.updateTiles(turns == 1 ? Tile::quarterTurnSeconds / 2 : Tile::quarterTurnSeconds * 2);
+            board.turn({tile.column(), tile.row()}, turns % 2 == 0);
+            board.updateTiles(Tile::quarterTurnSeconds * 2);
             --turns;
         }
     }
+    board.undo();
+    board.updateTiles(Tile::quarterTurnSeconds / 2);
     board.reflood();
 }
 

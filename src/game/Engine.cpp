@@ -257,11 +257,16 @@ void Engine::pause() {
 
 void Engine::levelSolved() {
     SavedLevel::discard(mode_);
+    board_->forgetTurns();
     replaceTop(std::make_unique<EngineBlossom>(*this));
 }
 
 void Engine::askToLeave(const std::string& where) {
     push(std::make_unique<EngineConfirmation>(*this, game_, where));
+}
+
+void Engine::askToRestart() {
+    push(std::make_unique<EngineConfirmation>(*this, game_, "restart"));
 }
 
 void Engine::openHelp() {
@@ -270,6 +275,7 @@ void Engine::openHelp() {
 
 void Engine::giveUp() {
     SavedLevel::discard(mode_);
+    board_->forgetTurns();
     replaceTop(std::make_unique<EngineGiveup>(*this));
 }
 

@@ -76,6 +76,8 @@ public:
     void levelSolved();
     // Asks before leaving for the menu ("menu") or quitting the game ("exit").
     void askToLeave(const std::string& where);
+    // Asks before the level starts over.
+    void askToRestart();
     void openHelp();
     // The top screen gives way to the reveal of the solution.
     void giveUp();

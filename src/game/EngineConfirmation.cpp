@@ -17,6 +17,9 @@ std::string EngineConfirmation::baseName(const std::string& text) {
     if (text == "exit") {
         return "EngineConfirmationExit";
     }
+    if (text == "restart") {
+        return "EngineConfirmationRestart";
+    }
     return "";
 }
 
@@ -53,5 +56,8 @@ void EngineConfirmation::confirm() {
         game_.setState(game_.frontEnd().menu(game_));
     } else if (text_ == "exit") {
         game_.quit();
+    } else if (text_ == "restart") {
+        engine().board().restart();
+        engine().pop();
     }
 }

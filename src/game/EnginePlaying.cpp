@@ -68,12 +68,18 @@ void EnginePlaying::keyPressed(const std::string& key) {
     } else if (key == "Less") {
         Tile::rotationSpeed = RotationSpeed::slower(Tile::rotationSpeed);
         showSpeed();
+    } else if (key == "Ctrl+Z" || (key == "U" && !InputDispatcher::instance().shiftHeld())) {
+        engine.board().undo();
+    } else if (key == "Ctrl+Y" || key == "U") {
+        engine.board().redo();
+    } else if (key == "R") {
+        engine.askToRestart();
     } else if (const auto command = Engine::commandForKey(key)) {
         engine.perform(*command);
     } else if (const auto side = arrowSide(key)) {
         moveCursor(*side);
     } else if (cursorShown_ && (key == "X" || key == "Return" || key == "Z" || key == "BackSpace")) {
-        turn(engine.board().tile(cursor_.column, cursor_.row), key == "X" || key == "Return");
+        engine.board().turn(cursor_, key == "X" || key == "Return");
     } else if (key == "L") {
         toggleLock();
     } else if (key == "P") {
@@ -93,14 +99,6 @@ void EnginePlaying::moveCursor(std::int32_t side) {
         }
     }
     cursorShown_ = true;
-}
-
-void EnginePlaying::turn(Tile& tile, bool direction) {
-    if (tile.kind() == TileKind::none || tile.locked()) {
-        return;
-    }
-    engine().board().countRotation();
-    tile.rotate(direction);
 }
 
 std::optional<Board::Cell> EnginePlaying::cellUnderPointer() const {
@@ -144,7 +142,7 @@ void EnginePlaying::mousePressed(Point point, const std::string& button) {
         if (button == "Left" && InputDispatcher::instance().shiftHeld()) {
             toggleLock();
         } else {
-            turn(engine().board().tile(cell->column, cell->row), button != "Left");
+            engine().board().turn(*cell, button != "Left");
         }
     }
     layout().mousePressed(point, button);

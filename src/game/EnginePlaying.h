@@ -19,7 +19,8 @@ public:
     // arrow, starting at the source, until the mouse moves; it wraps around the edges in expert
     // and stops at them otherwise), "X" or "Return" turn the tile under it clockwise, "Z" or
     // "BackSpace" anticlockwise, "L" locks or unlocks the tile under it (or under the pointer),
-    // "P" pauses.
+    // "P" pauses; "U" or "Ctrl+Z" undoes the last turn, Shift+"U" or "Ctrl+Y" redoes it, "R" asks
+    // to start the level over.
     void keyPressed(const std::string& key) override;
     // A press on the board turns the tile under it: the left button lowers the orientation, any
     // other raises it. Every press on an unlocked tile counts, even one the tile ignores. With
@@ -40,8 +41,6 @@ public:
 private:
     void showSpeed();
     void moveCursor(std::int32_t side);
-    // Turns a tile as a press of the mouse does; a locked or empty tile is not counted.
-    void turn(Tile& tile, bool direction);
     void toggleLock();
     // The cell under the pointer, if it is over the board.
     std::optional<Board::Cell> cellUnderPointer() const;

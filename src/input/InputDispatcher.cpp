@@ -52,10 +52,13 @@ void InputDispatcher::keyEvent(int code, bool down, KeyModifiers modifiers) {
     if (code == shiftCode) {
         held_.shift = down;
     }
+    std::string name = KeyNames::name(code);
     if (modifiers.control && code != controlCode) {
-        return;
+        if (modifiers.alt || (name != "Z" && name != "Y")) {
+            return;
+        }
+        name = "Ctrl+" + name;
     }
-    const std::string name = KeyNames::name(code);
     each(keyListeners_, [&](KeyListener& l) { down ? l.keyPressed(name) : l.keyReleased(name); });
 }
 

@@ -27,7 +27,8 @@ public:
     // One key transition with the modifiers held at the moment it happened. Keys type no
     // characters: those come from the system's text. While Ctrl is held a key is a shortcut of
     // the system (the browser's, the desktop's), never a key of the game: only the Control key's
-    // own transitions are delivered then.
+    // own transitions are delivered then, and the game's two shortcuts, Z and Y, named "Ctrl+Z"
+    // and "Ctrl+Y" (undo and redo), so that no plain key's action hears them.
     void keyEvent(int code, bool down, KeyModifiers modifiers);
     // Text the system typed, in UTF-8: each character Latin-1 holds is delivered as its byte, a
     // space excepted (the Space key types it, and must not twice). Nothing is typed while the

@@ -66,6 +66,7 @@ std::int32_t Board::minimumTiles(Mode mode) {
 void Board::generate() {
     owner_.playMusic();
     rotationsMade_ = 0;
+    history_.clear();
     do {
         attempt();
     } while (tileCount_ <= minimumTiles(mode_));
@@ -92,6 +93,52 @@ void Board::unlockAll() {
     }
 }
 
+void Board::turn(Cell cell, bool clockwise) {
+    Tile& tile = this->tile(cell.column, cell.row);
+    if (tile.kind() == TileKind::none || tile.locked()) {
+        return;
+    }
+    countRotation();
+    if (!tile.turning()) {
+        tile.rotate(clockwise);
+        history_.record({cell.column, cell.row, clockwise});
+    }
+}
+
+void Board::undo() {
+    walk(history_.undo(unlockedTiles(), tilesAtRest()), true);
+}
+
+void Board::redo() {
+    walk(history_.redo(unlockedTiles(), tilesAtRest()), false);
+}
+
+void Board::walk(const std::optional<TurnHistory::Turn>& turn, bool back) {
+    if (!turn) {
+        return;
+    }
+    countRotation();
+    tile(turn->column, turn->row).rotate(turn->clockwise != back);
+}
+
+TurnHistory::Walkable Board::unlockedTiles() const {
+    return [this](const TurnHistory::Turn& turn) { return !tile(turn.column, turn.row).locked(); };
+}
+
+TurnHistory::Walkable Board::tilesAtRest() const {
+    return [this](const TurnHistory::Turn& turn) { return !tile(turn.column, turn.row).turning(); };
+}
+
+void Board::restart() {
+    for (const std::unique_ptr<Tile>& tile : grid_) {
+        if (tile->kind() != TileKind::none) {
+            tile->comeToRest(tile->startOrientation().value_or(tile->orientationAtRest()));
+        }
+    }
+    unlockAll();
+    history_.clear();
+}
+
 SavedLevel Board::saved() const {
     SavedLevel level;
     level.mode = mode_;
@@ -110,6 +157,7 @@ SavedLevel Board::saved() const {
                              tile.startOrientation(), tile.locked()};
         }
     }
+    level.history = history_;
     return level;
 }
 
@@ -137,6 +185,7 @@ void Board::restore(const SavedLevel& level) {
     timeBudget_ = level.timeBudget;
     elapsed_ = level.elapsed;
     layoutBonus_ = LevelScore::layoutBonusAt(timeBudget_, elapsed_);
+    history_ = level.history;
     reflood();
 }
 

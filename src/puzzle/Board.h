@@ -2,10 +2,12 @@
 #include "base/Mode.h"
 #include "puzzle/LevelScore.h"
 #include "puzzle/Tile.h"
+#include "puzzle/TurnHistory.h"
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BoardOwner;
@@ -64,6 +66,22 @@ public:
     // Every tile unlocked, as at the start of a level.
     void unlockAll();
 
+    // The player turns a tile: a press on an unlocked tile counts, even one a tile in a turn
+    // ignores; a turn it takes goes into the level's history.
+    void turn(Cell cell, bool clockwise);
+    // Turns back the latest turn of a tile that is not locked, or makes again the latest undone
+    // one, as a press does: the turn counts. Turns of locked tiles are passed over and kept. When
+    // no turn is left, or its tile is still in a turn, nothing happens and nothing counts.
+    void undo();
+    void redo();
+    // Every tile back where the level started it, at rest and unlocked, and no history; the clock
+    // and the count stay. A tile whose start is not known (a level kept by an earlier version)
+    // stays where it is.
+    void restart();
+    // The level's history ends with it: a new level, giving up, solving it.
+    void forgetTurns() { history_.clear(); }
+    const TurnHistory& history() const { return history_; }
+
     // The level as it stands, to be continued later; a tile in a turn counts as turned.
     SavedLevel saved() const;
     // Puts the saved level on the board as it was left, flooded, and starts the owner's music.
@@ -108,6 +126,11 @@ private:
     void branch(Cell cell, const std::array<bool, 4>& sides);
     // Whether the cell's open side meets an open side of the neighbour across it.
     bool linked(Cell cell, std::int32_t side) const;
+    // Turns the tile of a turn walked in the history; back turns it the other way. Counts.
+    void walk(const std::optional<TurnHistory::Turn>& turn, bool back);
+    // A turn of the history may be walked while its tile is not locked, once it is at rest.
+    TurnHistory::Walkable unlockedTiles() const;
+    TurnHistory::Walkable tilesAtRest() const;
 
     BoardOwner& owner_;
     Random& random_;
@@ -124,4 +147,5 @@ private:
     std::int32_t layoutBonus_ = 0;
     std::int32_t timeBudget_ = 0;
     float elapsed_ = 0.0f;
+    TurnHistory history_;
 };

@@ -8,6 +8,7 @@
 #include "io/XmlReader.h"
 #include "io/XmlWriter.h"
 #include "puzzle/LevelScore.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -49,6 +50,25 @@ public:
     bool locked = false;
 };
 
+// One turn of the history as it reads in the file.
+class TurnElement : public Serializable {
+public:
+    void setAttribute(const std::string& name, const std::string& value) override {
+        if (name == "at") {
+            values::toPoint(value, at);
+        } else if (name == "clockwise") {
+            clockwise = value == "TRUE"    ? std::optional<bool>(true)
+                        : value == "FALSE" ? std::optional<bool>(false)
+                                           : std::nullopt;
+        } else if (name == "undone") {
+            undone = values::toBool(value);
+        }
+    }
+    Point at{-1, -1};
+    std::optional<bool> clockwise;
+    bool undone = false;
+};
+
 bool isQuarter(std::int32_t value) {
     return value >= 0 && value <= 3;
 }
@@ -80,6 +100,12 @@ std::optional<SavedLevel> SavedLevel::load(Mode mode) {
         Logger::error() << "Saved level " << name << " is damaged or was edited; a new level starts\r\n";
         discard(mode);
         return std::nullopt;
+    }
+    if (level.turnsFitTheTiles()) {
+        level.history.restore(std::move(level.turnsMade_), std::move(level.turnsUndone_));
+    } else {
+        Logger::info() << "Saved level " << name
+                       << " holds turns the level cannot have; its undo history is dropped\r\n";
     }
     return level;
 }
@@ -115,9 +141,25 @@ bool SavedLevel::save() const {
         writer.attribute("locked", values::fromBool(cell.locked));
         writer.endEmptyElement();
     }
+    for (const TurnHistory::Turn& turn : history.made()) {
+        writeTurn(writer, turn, false);
+    }
+    for (const TurnHistory::Turn& turn : history.undone()) {
+        writeTurn(writer, turn, true);
+    }
     writer.text("</SavedLevel>\r\n");
     writer.close();
     return !stream->failed();
+}
+
+void SavedLevel::writeTurn(XmlWriter& writer, const TurnHistory::Turn& turn, bool undone) const {
+    writer.beginElement("Turn");
+    writer.attribute("at", values::fromInt(turn.column) + " " + values::fromInt(turn.row));
+    writer.attribute("clockwise", values::fromBool(turn.clockwise));
+    if (undone) {
+        writer.attribute("undone", values::fromBool(true));
+    }
+    writer.endEmptyElement();
 }
 
 void SavedLevel::discard(Mode mode) {
@@ -153,6 +195,10 @@ int SavedLevel::readChild(XmlReader& reader, const std::string& name) {
         readCell(reader);
         return 1;
     }
+    if (name == "Turn") {
+        readTurn(reader);
+        return 1;
+    }
     return Serializable::readChild(reader, name);
 }
 
@@ -170,6 +216,28 @@ void SavedLevel::readCell(XmlReader& reader) {
     Cell& cell = grid[static_cast<std::size_t>(element.at.y * gridSize + element.at.x)];
     cell = {static_cast<TileKind>(element.kind), element.orientation, element.solution, element.start,
             element.locked};
+}
+
+void SavedLevel::readTurn(XmlReader& reader) {
+    TurnElement element;
+    reader.readElement(element);
+    const bool inside =
+        element.at.x >= 0 && element.at.x < gridSize && element.at.y >= 0 && element.at.y < gridSize;
+    // Beyond what the game keeps, the file was not written by it.
+    const bool room = turnsMade_.size() + turnsUndone_.size() < 2 * TurnHistory::longest;
+    if (!inside || !element.clockwise || !room) {
+        turnsValid_ = false;
+        return;
+    }
+    (element.undone ? turnsUndone_ : turnsMade_).push_back({element.at.x, element.at.y, *element.clockwise});
+}
+
+bool SavedLevel::turnsFitTheTiles() const {
+    const auto onATile = [this](const TurnHistory::Turn& turn) {
+        return grid[static_cast<std::size_t>(turn.row * gridSize + turn.column)].kind != TileKind::none;
+    };
+    return turnsValid_ && std::all_of(turnsMade_.begin(), turnsMade_.end(), onATile) &&
+           std::all_of(turnsUndone_.begin(), turnsUndone_.end(), onATile);
 }
 
 bool SavedLevel::isLevel() const {

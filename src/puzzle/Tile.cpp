@@ -97,6 +97,13 @@ void Tile::setOrientation(std::int32_t orientation) {
     listener_->tileReoriented();
 }
 
+void Tile::comeToRest(std::int32_t orientation) {
+    if (turning()) {
+        replaceState(std::make_unique<TileIdle>(*this));
+    }
+    setOrientation(orientation);
+}
+
 void Tile::update(float dt) {
     if (state_) {
         state_->update(dt);

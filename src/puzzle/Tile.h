@@ -38,6 +38,8 @@ public:
     // Sets the kind alone; none empties the tile (a turn in progress ends without effect).
     void setKind(TileKind kind);
     void setOrientation(std::int32_t orientation);
+    // Ends a turn in progress without its effect and rests at the orientation.
+    void comeToRest(std::int32_t orientation);
     void setLive(bool live) { live_ = live; }
     bool isOpen(std::int32_t side) const { return ((openSides_ >> (side & 3)) & 1u) != 0; }
 

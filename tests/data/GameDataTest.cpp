@@ -143,6 +143,7 @@ TEST_F(GameDataTest, ScreenFilesParseWithTheirRootElements) {
         {"EngineBlossomHSDefault.xml", "EngineBlossomHSDefault"},
         {"EngineConfirmationMenu.xml", "EngineConfirmation"},
         {"EngineConfirmationExit.xml", "EngineConfirmation"},
+        {"EngineConfirmationRestart.xml", "EngineConfirmation"},
         {"EngineHelp.xml", "EngineHelp"},
         {"cache.xml", "Cache"},
         {"MenuState.xml", "MenuState"},
@@ -177,7 +178,8 @@ TEST_F(GameDataTest, SettingsHoldTheirShippedValues) {
     const std::string expected = "<EngineBlossomHSDefault\r\n\tdefault_name=\"\"\r\n\tdefault_email=\"\"\r\n"
                                  "\tdefault_country=\"\"\r\n/>\r\n";
     EXPECT_EQ(std::string(defaults.begin(), defaults.end()), expected);
-    for (const char* file : {"EngineConfirmationMenu.xml", "EngineConfirmationExit.xml"}) {
+    for (const char* file :
+         {"EngineConfirmationMenu.xml", "EngineConfirmationExit.xml", "EngineConfirmationRestart.xml"}) {
         const auto confirmation = document(file);
         ASSERT_NE(confirmation, nullptr) << file;
         EXPECT_EQ(confirmation->attribute("yes.key"), "Y") << file;
@@ -194,6 +196,7 @@ TEST_F(GameDataTest, LayoutsHoldTheActionsTheirScreensHandle) {
         {"EngineBlossomHS", {"ok"}},
         {"EngineConfirmationMenu", {"yes", "no"}},
         {"EngineConfirmationExit", {"yes", "no"}},
+        {"EngineConfirmationRestart", {"yes", "no"}},
         {"EngineHelp", {"ok", "page"}},
         {"EngineHelpKeys", {"ok", "page"}},
         {"EnginePause", {}},

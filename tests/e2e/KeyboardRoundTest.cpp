@@ -1,6 +1,7 @@
 #include "e2e/GameDriver.h"
 #include "game/Engine.h"
 #include "game/EngineBlossom.h"
+#include "game/EngineConfirmation.h"
 #include "game/EnginePause.h"
 #include "game/EnginePlaying.h"
 #include "game/GameState.h"
@@ -16,6 +17,9 @@ constexpr int rightKey = 39;
 constexpr int downKey = 40;
 constexpr int zKey = 'Z';
 constexpr int pKey = 'P';
+constexpr int rKey = 'R';
+constexpr int yKey = 'Y';
+constexpr int escapeKey = 27;
 
 // Quarter turns anticlockwise (lowering the orientation, as the scramble counts them) that bring
 // the tile to its solution, counting the positions that look the same.
@@ -115,4 +119,44 @@ TEST_F(KeyboardRound, APausedLevelHidesItsBoard) {
         }
     }
     driver_.saveFrame("e2e_paused");
+}
+
+// R asks before the level starts over: Escape declines and the board is as it was; Y confirms,
+// and every tile is back where the level started it while the clock and the count go on.
+TEST_F(KeyboardRound, RestartAsksFirstAndYConfirms) {
+    startEasy();
+    Board& board = driver_.screen<GameState>()->engine().board();
+    const auto orientations = [&] {
+        std::vector<std::int32_t> all;
+        for (std::int32_t row = 0; row < Board::size; ++row) {
+            for (std::int32_t column = 0; column < Board::size; ++column) {
+                all.push_back(board.tile(column, row).orientation());
+            }
+        }
+        return all;
+    };
+    const std::vector<std::int32_t> start = orientations();
+    press(upKey);
+    press(zKey);
+    driver_.steps(12);
+    const std::vector<std::int32_t> played = orientations();
+    ASSERT_NE(played, start);
+    const std::int32_t rotations = board.rotationsMade();
+
+    press(rKey);
+    ASSERT_NE(topScreen<EngineConfirmation>(), nullptr);
+    driver_.steps(2);
+    driver_.saveFrame("e2e_restart_question");
+    press(escapeKey);
+    ASSERT_NE(topScreen<EnginePlaying>(), nullptr);
+    EXPECT_EQ(orientations(), played);
+
+    press(rKey);
+    press(yKey);
+    ASSERT_NE(topScreen<EnginePlaying>(), nullptr);
+    const float elapsed = board.elapsed();
+    driver_.steps(2);
+    EXPECT_EQ(orientations(), start);
+    EXPECT_EQ(board.rotationsMade(), rotations);
+    EXPECT_GT(board.elapsed(), elapsed) << "the clock goes on";
 }

@@ -10,6 +10,7 @@ class EngineOverlayTest : public EngineFixture {};
 TEST_F(EngineOverlayTest, TheTextChoosesTheConfirmationsFiles) {
     EXPECT_EQ(EngineConfirmation::baseName("menu"), "EngineConfirmationMenu");
     EXPECT_EQ(EngineConfirmation::baseName("exit"), "EngineConfirmationExit");
+    EXPECT_EQ(EngineConfirmation::baseName("restart"), "EngineConfirmationRestart");
     EXPECT_EQ(EngineConfirmation::baseName("other"), "");
     writeFile("config/EngineConfirmationMenu.xml",
               "<EngineConfirmation yes.key=\"Y\" no.key=\"N\" animation=\"ask\" animation.left.top=\"5 6\">\n"

@@ -7,6 +7,7 @@
 #include "game/TileView.h"
 #include "input/InputDispatcher.h"
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -245,6 +246,49 @@ namespace {
 class KeyboardPlayTest : public EnginePlayingTest {
 protected:
     void shift(bool held) { InputDispatcher::instance().keyEvent(16, held, {.shift = held}); }
+    // A key pressed and let go as the platform reports it, with the modifiers held and let go
+    // around it.
+    void press(int code, KeyModifiers held = {}) {
+        InputDispatcher& input = InputDispatcher::instance();
+        if (held.shift) {
+            input.keyEvent(shiftKey, true, held);
+        }
+        if (held.control) {
+            input.keyEvent(controlKey, true, held);
+        }
+        input.keyEvent(code, true, held);
+        input.keyEvent(code, false, held);
+        if (held.control) {
+            input.keyEvent(controlKey, false, {.shift = held.shift});
+        }
+        if (held.shift) {
+            input.keyEvent(shiftKey, false, {});
+        }
+    }
+    // The first tiles of the board, row by row.
+    std::vector<Board::Cell> tiles(std::size_t count) {
+        std::vector<Board::Cell> found;
+        for (std::int32_t row = 0; row < Board::size && found.size() < count; ++row) {
+            for (std::int32_t column = 0; column < Board::size && found.size() < count; ++column) {
+                if (board().tile(column, row).kind() != TileKind::none) {
+                    found.push_back({column, row});
+                }
+            }
+        }
+        return found;
+    }
+    void walkCursorTo(Board::Cell cell) {
+        key("UpArrow");
+        while (cursor().column != cell.column || cursor().row != cell.row) {
+            const Board::Cell at = cursor();
+            key(at.column < cell.column   ? "RightArrow"
+                : at.column > cell.column ? "LeftArrow"
+                : at.row < cell.row       ? "DownArrow"
+                                          : "UpArrow");
+        }
+    }
+    static constexpr int shiftKey = 16;
+    static constexpr int controlKey = 17;
     Board::Cell cursor() {
         const auto at = top<EnginePlaying>()->keyboardCursor();
         return at ? *at : Board::Cell{-1, -1};
@@ -363,4 +407,204 @@ TEST_F(KeyboardPlayTest, PausingStopsTheClockAndHidesTheBoard) {
     key("F1");
     game().focusLost();
     EXPECT_NE(top<EngineHelp>(), nullptr) << "only the level itself pauses";
+}
+
+// U and Ctrl+Z walk back through the level's turns, Shift+U and Ctrl+Y forward again, and every
+// step is a rotation, as a press is. A turn of a locked tile is passed over, counting nothing,
+// and is there to undo once the tile is unlocked; a new turn drops what could be redone.
+TEST_F(KeyboardPlayTest, UndoAndRedoWalkTheTurnsAndEachCountsAsATurn) {
+    startGame(Mode::Easy);
+    const std::vector<Board::Cell> cells = tiles(2);
+    ASSERT_EQ(cells.size(), 2u);
+    Tile& a = board().tile(cells[0].column, cells[0].row);
+    Tile& b = board().tile(cells[1].column, cells[1].row);
+    const std::int32_t aStart = a.orientation();
+    const std::int32_t bStart = b.orientation();
+    const auto orientations = [&] { return std::pair{a.orientation(), b.orientation()}; };
+    click(centreOf(cells[0].column, cells[0].row), "Left");
+    update(turnFrame);
+    click(centreOf(cells[1].column, cells[1].row), "Right");
+    update(turnFrame);
+    struct Step {
+        int code;
+        KeyModifiers held;
+        std::pair<std::int32_t, std::int32_t> after;
+        std::int32_t rotations;
+    };
+    const Step steps[] = {
+        {'U', {}, {(aStart + 3) % 4, bStart}, 3},
+        {'Z', {.control = true}, {aStart, bStart}, 4},
+        {'U', {}, {aStart, bStart}, 4}, // nothing left to undo
+        {'U', {.shift = true}, {(aStart + 3) % 4, bStart}, 5},
+        {'Y', {.control = true}, {(aStart + 3) % 4, (bStart + 1) % 4}, 6},
+        {'Y', {.control = true}, {(aStart + 3) % 4, (bStart + 1) % 4}, 6}, // nothing left to redo
+    };
+    for (const Step& step : steps) {
+        press(step.code, step.held);
+        update(turnFrame);
+        EXPECT_EQ(orientations(), step.after) << char(step.code) << " " << step.rotations;
+        EXPECT_EQ(board().rotationsMade(), step.rotations) << char(step.code);
+    }
+
+    // b locked: undo passes over its turn and takes a's; with only b's left it does nothing.
+    shift(true);
+    click(centreOf(cells[1].column, cells[1].row));
+    shift(false);
+    ASSERT_TRUE(b.locked());
+    for (int press = 0; press < 2; ++press) {
+        key("U");
+        update(turnFrame);
+    }
+    EXPECT_EQ(orientations(), std::pair(aStart, (bStart + 1) % 4));
+    EXPECT_EQ(board().rotationsMade(), 7);
+    shift(true);
+    click(centreOf(cells[1].column, cells[1].row));
+    shift(false);
+    key("U");
+    update(turnFrame);
+    EXPECT_EQ(orientations(), std::pair(aStart, bStart)) << "unlocked, its turn is undone";
+    EXPECT_EQ(board().rotationsMade(), 8);
+
+    // A new turn: nothing is left to redo.
+    click(centreOf(cells[0].column, cells[0].row), "Right");
+    update(turnFrame);
+    press('U', {.shift = true});
+    update(turnFrame);
+    EXPECT_EQ(orientations(), std::pair((aStart + 1) % 4, bStart));
+    EXPECT_EQ(board().rotationsMade(), 9);
+}
+
+// With Ctrl held, Z undoes and nothing else: the framed tile is not turned, R asks nothing and L
+// locks nothing.
+TEST_F(KeyboardPlayTest, CtrlHeldLeavesThePlainKeysActionsOut) {
+    startGame(Mode::Easy);
+    const std::vector<Board::Cell> cells = tiles(2);
+    Tile& a = board().tile(cells[0].column, cells[0].row);
+    Tile& b = board().tile(cells[1].column, cells[1].row);
+    const std::int32_t aStart = a.orientation();
+    const std::int32_t bStart = b.orientation();
+    click(centreOf(cells[0].column, cells[0].row), "Right");
+    update(turnFrame);
+    walkCursorTo(cells[1]);
+    for (int code : {int{'Z'}, int{'R'}, int{'L'}, int{'X'}}) {
+        press(code, {.control = true});
+        update(turnFrame);
+    }
+    EXPECT_EQ(a.orientation(), aStart) << "Ctrl+Z undid the last turn";
+    EXPECT_EQ(b.orientation(), bStart) << "the framed tile was not turned";
+    EXPECT_FALSE(b.locked());
+    EXPECT_NE(top<EnginePlaying>(), nullptr) << "no question was asked";
+    EXPECT_EQ(board().rotationsMade(), 2);
+}
+
+// R asks first; declined, nothing changed. Confirmed, every tile is back where the level started
+// it, at rest and unlocked, with no turn left to undo, and the clock and the count go on as they
+// were.
+TEST_F(KeyboardPlayTest, RestartAsksThenTurnsEveryTileBackAndKeepsClockAndCount) {
+    Engine& engine = startGame(Mode::Easy);
+    std::vector<std::int32_t> start;
+    for (std::int32_t row = 0; row < Board::size; ++row) {
+        for (std::int32_t column = 0; column < Board::size; ++column) {
+            start.push_back(board().tile(column, row).orientation());
+        }
+    }
+    const std::vector<Board::Cell> cells = tiles(3);
+    for (const Board::Cell& cell : cells) {
+        click(centreOf(cell.column, cell.row), "Right");
+        update(turnFrame);
+    }
+    board().tile(cells[1].column, cells[1].row).setLocked(true);
+    update(1.5f);
+    const auto orientations = [&] {
+        std::vector<std::int32_t> now;
+        for (std::int32_t row = 0; row < Board::size; ++row) {
+            for (std::int32_t column = 0; column < Board::size; ++column) {
+                now.push_back(board().tile(column, row).orientationAtRest());
+            }
+        }
+        return now;
+    };
+    const std::vector<std::int32_t> played = orientations();
+    const float elapsed = board().elapsed();
+    const std::int32_t rotations = board().rotationsMade();
+    ASSERT_NE(played, start);
+
+    key("R");
+    auto* question = top<EngineConfirmation>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), "restart");
+    question->onAction("no");
+    EXPECT_EQ(engine.screenCount(), 1u);
+    EXPECT_EQ(orientations(), played);
+
+    // This one is still in its turn when the level starts over.
+    click(centreOf(cells[2].column, cells[2].row), "Right");
+    key("R");
+    top<EngineConfirmation>()->onAction("yes");
+    ASSERT_EQ(engine.screenCount(), 1u);
+    ASSERT_NE(top<EnginePlaying>(), nullptr);
+    update(turnFrame);
+    EXPECT_EQ(orientations(), start);
+    EXPECT_FALSE(board().tile(cells[1].column, cells[1].row).locked());
+    EXPECT_EQ(board().elapsed(), elapsed + turnFrame);
+    EXPECT_EQ(board().rotationsMade(), rotations + 1);
+    key("U");
+    update(turnFrame);
+    EXPECT_EQ(orientations(), start) << "no turn is left to undo";
+    EXPECT_EQ(board().rotationsMade(), rotations + 1);
+}
+
+// Undoing a wrong turn costs what turning it back by a click costs: the level scores the same.
+TEST_F(EnginePlayingTest, ALevelSolvedWithUndosScoresAsTheSameTurnsByClicks) {
+    const auto play = [&](const char* back) {
+        startGame(Mode::Easy);
+        const Board::Cell cell = firstTile();
+        const std::int32_t start = board().tile(cell.column, cell.row).orientation();
+        click(centreOf(cell.column, cell.row), "Right");
+        update(turnFrame);
+        if (back == nullptr) {
+            click(centreOf(cell.column, cell.row), "Left");
+        } else {
+            key(back);
+        }
+        update(turnFrame);
+        EXPECT_EQ(board().tile(cell.column, cell.row).orientation(), start) << (back ? back : "click");
+        solveByClicks();
+        const EngineBlossom* blossom = top<EngineBlossom>();
+        return blossom ? std::vector{board().rotationsMade(), blossom->layoutBonus(),
+                                     blossom->rotationBonus(), blossom->timeBonus()}
+                       : std::vector<std::int32_t>{};
+    };
+    const std::vector<std::int32_t> byClicks = play(nullptr);
+    ASSERT_FALSE(byClicks.empty());
+    EXPECT_EQ(play("U"), byClicks);
+    EXPECT_EQ(play("Ctrl+Z"), byClicks);
+}
+
+// The history belongs to the level: a new level, giving up and solving end it.
+TEST_F(EnginePlayingTest, TheTurnsOfALevelEndWithIt) {
+    const auto turnOnce = [&] {
+        const Board::Cell cell = firstTile();
+        click(centreOf(cell.column, cell.row), "Right");
+        update(turnFrame);
+        ASSERT_FALSE(board().history().made().empty());
+    };
+    for (const char* ending : {"Space", "G"}) {
+        startGame(Mode::Easy);
+        turnOnce();
+        key(ending);
+        EXPECT_TRUE(board().history().made().empty()) << ending;
+    }
+    startGame(Mode::Easy);
+    turnOnce();
+    engine().top().onAction("again");
+    EXPECT_TRUE(board().history().made().empty()) << "again";
+    turnOnce();
+    key("U");
+    update(turnFrame);
+    ASSERT_FALSE(board().history().undone().empty());
+    solveByClicks();
+    ASSERT_NE(top<EngineBlossom>(), nullptr);
+    EXPECT_TRUE(board().history().made().empty());
+    EXPECT_TRUE(board().history().undone().empty());
 }

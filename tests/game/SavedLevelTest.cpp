@@ -340,3 +340,48 @@ TEST_F(SavedLevelTest, ALevelKeptByEitherBuildContinuesOnThisOne) {
         std::filesystem::remove(folder_ / file);
     }
 }
+
+// Continued later, a level keeps its turns: undo and redo go on where they stopped. A history
+// that names a cell without a tile, lies outside the grid or gives no way to turn is dropped,
+// and the level still continues.
+TEST_F(SavedLevelTest, AKeptLevelKeepsItsTurnsAndAForgedHistoryIsDropped) {
+    startGame(Mode::Easy);
+    playSome(3, 2.0f);
+    key("U");
+    update(turnFrame);
+    const TurnHistory history = board().history();
+    ASSERT_EQ(history.made().size(), 2u);
+    ASSERT_EQ(history.undone().size(), 1u);
+    leave();
+    startGame(Mode::Easy);
+    ASSERT_EQ(shownMessage(), "LEVEL CONTINUED");
+    EXPECT_EQ(board().history(), history);
+    Board::Cell empty{-1, -1};
+    for (std::int32_t row = 0; row < Board::size && empty.row < 0; ++row) {
+        for (std::int32_t column = 0; column < Board::size && empty.row < 0; ++column) {
+            if (board().tile(column, row).kind() == TileKind::none) {
+                empty = {column, row};
+            }
+        }
+    }
+    leaveAndWait();
+    const std::string saved = readFile(file);
+    const std::size_t end = saved.find("</SavedLevel>");
+    ASSERT_NE(end, std::string::npos);
+    const std::string at = std::to_string(empty.column) + " " + std::to_string(empty.row);
+    const TurnHistory::Turn first = history.made()[0];
+    const std::vector<std::string> forgeries = {
+        "<Turn at=\"" + at + "\" clockwise=\"TRUE\"/>",
+        "<Turn at=\"15 3\" clockwise=\"TRUE\"/>",
+        "<Turn at=\"" + std::to_string(first.column) + " " + std::to_string(first.row) + "\"/>",
+    };
+    for (const std::string& forged : forgeries) {
+        SCOPED_TRACE(forged);
+        writeFile(file, saved.substr(0, end) + forged + "\r\n" + saved.substr(end));
+        startGame(Mode::Easy);
+        EXPECT_EQ(shownMessage(), "LEVEL CONTINUED");
+        EXPECT_TRUE(board().history().made().empty());
+        EXPECT_TRUE(board().history().undone().empty());
+        leaveAndWait();
+    }
+}

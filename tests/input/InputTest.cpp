@@ -86,18 +86,23 @@ TEST_F(InputTest, TextTypesOnlyPrintableLatin1AndNoSpace) {
     }
 }
 
-// Ctrl+R, Ctrl+L, Ctrl+Z and the like belong to the browser or the desktop: no plain key of the
-// game hears them, on any screen; the key itself still counts once Ctrl is let go.
-TEST_F(InputTest, WhileCtrlIsHeldNoKeyButControlReachesTheListeners) {
+// Ctrl+R, Ctrl+L and the like belong to the browser or the desktop: no plain key of the game
+// hears them, on any screen; the key itself still counts once Ctrl is let go. Ctrl+Z and Ctrl+Y
+// are the game's undo and redo, under names of their own that no plain key's action answers;
+// with Alt too (AltGr on Windows) they are not.
+TEST_F(InputTest, WhileCtrlIsHeldNoKeyButControlAndTheUndoKeysReachTheListeners) {
     Recorder recorder;
     InputDispatcher& input = InputDispatcher::instance();
     input.keyEvent(controlKey, true, {.control = true});
-    for (int code : {int{'R'}, int{'L'}, int{'Z'}, int{'X'}, 13, 32, 8, 37, 112, 187}) {
+    for (int code : {int{'R'}, int{'L'}, int{'Z'}, int{'X'}, int{'Y'}, 13, 32, 8, 37, 112, 187}) {
         press(code, false, true);
     }
+    input.keyEvent('Z', true, {.control = true, .alt = true});
     input.keyEvent(controlKey, false, {});
     press('R');
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"down Control", "up Control", "down R", "up R"}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"down Control", "down Ctrl+Z", "up Ctrl+Z", "down Ctrl+Y",
+                                        "up Ctrl+Y", "up Control", "down R", "up R"}));
 }
 
 // Ctrl with a digit or a sign types it on some systems (X11 leaves Ctrl+1 a "1"): that is no text

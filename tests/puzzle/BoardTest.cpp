@@ -367,3 +367,78 @@ TEST_F(BoardTest, TurnsPastTheLargestCountLeaveItThere) {
     EXPECT_EQ(board.rotationsMade(), std::numeric_limits<std::int32_t>::max());
     EXPECT_GE(board.score().rotationBonus, 0);
 }
+
+// Random play of turns, undos, redos, locks and restarts, in every mode: each undo or redo that
+// turns a tile counts one turn, one that turns nothing counts nothing, the count never falls, a
+// locked tile is never turned, and a restart puts every tile back where the level started it.
+TEST_F(BoardTest, UndoRedoAndRestartNeverLowerTheCountNorTurnALockedTile) {
+    std::srand(20270105);
+    for (const Mode mode : allModes) {
+        Board board(owner, mode, random);
+        board.generate();
+        std::vector<std::int32_t> start;
+        for (std::int32_t row = 0; row < Board::size; ++row) {
+            for (std::int32_t column = 0; column < Board::size; ++column) {
+                start.push_back(board.tile(column, row).orientation());
+            }
+        }
+        const auto atRest = [&] {
+            std::vector<std::int32_t> now;
+            for (std::int32_t row = 0; row < Board::size; ++row) {
+                for (std::int32_t column = 0; column < Board::size; ++column) {
+                    now.push_back(board.tile(column, row).orientationAtRest());
+                }
+            }
+            return now;
+        };
+        const auto lockedTiles = [&] {
+            std::vector<bool> locked;
+            for (std::int32_t row = 0; row < Board::size; ++row) {
+                for (std::int32_t column = 0; column < Board::size; ++column) {
+                    locked.push_back(board.tile(column, row).locked());
+                }
+            }
+            return locked;
+        };
+        int walked = 0;
+        for (int action = 0; action < 3000; ++action) {
+            const std::vector<std::int32_t> before = atRest();
+            const std::vector<bool> locked = lockedTiles();
+            const std::int32_t count = board.rotationsMade();
+            const int pick = std::rand() % 20;
+            const Board::Cell cell{std::rand() % Board::size, std::rand() % Board::size};
+            if (pick < 6) {
+                board.turn(cell, pick % 2 == 0);
+            } else if (pick < 14) {
+                pick < 10 ? board.undo() : board.redo();
+                const std::vector<std::int32_t> after = atRest();
+                std::size_t changed = 0;
+                for (std::size_t i = 0; i < after.size(); ++i) {
+                    if (after[i] != before[i]) {
+                        ++changed;
+                        ASSERT_FALSE(locked[i]) << "a locked tile was turned";
+                    }
+                }
+                ASSERT_LE(changed, 1u);
+                ASSERT_EQ(board.rotationsMade(), count + static_cast<std::int32_t>(changed));
+                walked += static_cast<int>(changed);
+            } else if (pick < 18) {
+                Tile& tile = board.tile(cell.column, cell.row);
+                tile.setLocked(tile.kind() != TileKind::none && !tile.locked());
+            } else if (pick < 19 || std::rand() % 4 != 0) {
+                board.updateTurningTiles(Tile::quarterTurnSeconds * 2);
+            } else {
+                board.restart();
+                ASSERT_EQ(atRest(), start);
+                ASSERT_EQ(board.rotationsMade(), count);
+                ASSERT_TRUE(board.history().made().empty());
+                ASSERT_TRUE(board.history().undone().empty());
+            }
+            ASSERT_GE(board.rotationsMade(), count);
+            if (std::rand() % 2 == 0) {
+                board.updateTurningTiles(Tile::quarterTurnSeconds * 2);
+            }
+        }
+        EXPECT_GT(walked, 100) << "the play walked the history";
+    }
+}

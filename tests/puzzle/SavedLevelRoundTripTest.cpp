@@ -36,6 +36,7 @@ struct BoardState {
     std::int32_t sourceColumn, sourceRow, rotationsMade, minimalRotations, liveCount, tileCount, layoutBonus,
         timeBudget;
     float elapsed;
+    TurnHistory history;
     bool operator==(const BoardState&) const = default;
 
     // A tile in a turn counts as turned; an empty cell is only empty.
@@ -60,6 +61,7 @@ struct BoardState {
         state.layoutBonus = board.layoutBonus();
         state.timeBudget = board.timeBudget();
         state.elapsed = board.elapsed();
+        state.history = board.history();
         return state;
     }
 };
@@ -77,7 +79,8 @@ protected:
     }
     void TearDown() override { std::filesystem::current_path(previous_); }
 
-    // Plays the board a random while: turns (some left halfway), locks, clock steps of odd sizes.
+    // Plays the board a random while: turns (some left halfway), undos and redos, locks, clock
+    // steps of odd sizes.
     void play(Board& board) {
         const int kind = pick(5);
         if (kind == 0) {
@@ -88,9 +91,16 @@ protected:
             Tile& tile = board.tile(pick(Board::size), pick(Board::size));
             switch (pick(4)) {
             case 0:
-                if (tile.kind() != TileKind::none && !tile.locked()) {
-                    board.countRotation();
-                    tile.rotate(pick(2) == 1);
+                switch (pick(4)) {
+                case 0:
+                    board.undo();
+                    break;
+                case 1:
+                    board.redo();
+                    break;
+                default:
+                    board.turn({tile.column(), tile.row()}, pick(2) == 1);
+                    break;
                 }
                 break;
             case 1:

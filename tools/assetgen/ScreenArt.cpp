@@ -251,7 +251,8 @@ void ScreenArt::confirmPanels() {
     using namespace geometry;
     const Box b = kConfirmPanel;
     for (auto [name, question] :
-         {std::pair{"confirm_menu", "Back to the menu?"}, std::pair{"confirm_exit", "Quit the game?"}}) {
+         {std::pair{"confirm_menu", "Back to the menu?"}, std::pair{"confirm_exit", "Quit the game?"},
+          std::pair{"confirm_restart", "Restart this level?"}}) {
         Canvas c(kScreenW, kScreenH);
         Painter p(c, fonts_);
         p.panel(b);
@@ -339,13 +340,20 @@ void ScreenArt::keysPage() {
     cairo_font_face_t* sans = fonts_.sans();
     cairo_font_face_t* bold = fonts_.sansBold();
     const HelpLine lines[] = {
-        {"Arrow keys", "move the frame over the board"},   {"X / Return", "turn the framed tile clockwise"},
-        {"Z / BackSpace", "turn it anticlockwise"},        {"L", "lock or unlock the tile under the"},
-        {"", "frame (or the pointer): a locked"},          {"", "tile ignores every turn"},
-        {"Shift+Left", "lock or unlock the tile clicked"}, {"P", "pause: any key or click goes on"},
-        {"Arrows, Return", "menus, hiscores, help: pick"}, {"", "and press a button (or Space)"},
+        {"Arrow keys", "move the frame over the board"},
+        {"X / Return", "turn the framed tile clockwise"},
+        {"Z / BackSpace", "turn it anticlockwise"},
+        {"L", "lock or unlock the tile under the"},
+        {"", "frame (or the pointer): a locked"},
+        {"", "tile ignores every turn"},
+        {"Shift+Left", "lock or unlock the tile clicked"},
+        {"P", "pause: any key or click goes on"},
+        {"U / Ctrl+Z", "undo the last turn (counts a turn)"},
+        {"Shift+U / Ctrl+Y", "redo it (counts a turn)"},
+        {"R", "restart: every tile as it started"},
+        {"Arrows, Return", "pick and press a screen's button"},
     };
-    double y = b.y + 80;
+    double y = b.y + 76;
     cairo_t* cr = c.cr();
     for (const HelpLine& line : lines) {
         if (*line.key != '\0') {
@@ -361,7 +369,7 @@ void ScreenArt::keysPage() {
         }
         c.colour(theme::kText);
         c.text(sans, 13, b.x + 164, y, line.text);
-        y += 23;
+        y += 20;
     }
     y += 14;
     const char* keeping[] = {

@@ -123,7 +123,8 @@ void ScreenFiles::inGameScreens() {
     layout("EngineBlossomHS", {entryOkButton()});
     // Escape opens the menu question, so Escape also answers it with no.
     for (auto [base, picture] : {std::pair{"EngineConfirmationMenu", "confirm_menu"},
-                                 std::pair{"EngineConfirmationExit", "confirm_exit"}}) {
+                                 std::pair{"EngineConfirmationExit", "confirm_exit"},
+                                 std::pair{"EngineConfirmationRestart", "confirm_restart"}}) {
         data_.writeText("config", std::string(base) + ".xml",
                         empty("EngineConfirmation", {{"animation", picture},
                                                      {"animation.left.top", point(kConfirmPanel)},
