@@ -357,7 +357,7 @@ void ScreenArt::keysPage() {
     cairo_t* cr = c.cr();
     for (const HelpLine& line : lines) {
         if (*line.key != '\0') {
-            c.roundedRect(b.x + 22, y - 14, 130, 19, 4);
+            c.roundedRect(b.x + 22, y - 14, 146, 19, 4);
             c.colour(theme::kVoid);
             cairo_fill_preserve(cr);
             c.colour(theme::kCopper, 0.9);
@@ -365,10 +365,10 @@ void ScreenArt::keysPage() {
             cairo_stroke(cr);
             c.colour(theme::kLime);
             const double w = c.textWidth(bold, 12, line.key);
-            c.text(bold, 12, std::round(b.x + 87 - w / 2), y, line.key);
+            c.text(bold, 12, std::round(b.x + 95 - w / 2), y, line.key);
         }
         c.colour(theme::kText);
-        c.text(sans, 13, b.x + 164, y, line.text);
+        c.text(sans, 13, b.x + 178, y, line.text);
         y += 20;
     }
     y += 14;
