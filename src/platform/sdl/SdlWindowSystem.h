@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/WindowSystem.h"
+#include "platform/sdl/SdlTouch.h"
 #include <SDL.h>
 
 // The game's window on SDL. The display draws into the SDL window this object owns.
@@ -35,4 +36,5 @@ private:
     Point windowedSize_{640, 480};
     bool videoStarted_ = false;
     std::string failure_;
+    SdlTouch touch_;
 };
