@@ -405,15 +405,16 @@ async function onCanvas(phone, at) {
            y: box.y + ((at.y + 0.5) * box.height) / picture.height };
 }
 
-// The fingers as the touch screen reports them: each step the points down after it (none: all
-// lifted), with a pause in milliseconds after it.
+// The fingers as the touch screen reports them, through the phone's session of the browser's
+// protocol (which follows the fingers from one call to the next): each step the points down after
+// it (none: all lifted), with a pause in milliseconds after it.
 async function touch(phone, steps) {
-  const cdp = await phone.context().newCDPSession(phone);
+  phone.touchSession = phone.touchSession || await phone.context().newCDPSession(phone);
   for (const [type, points, pause] of steps) {
-    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, id) => ({ ...p, id })) });
+    await phone.touchSession.send('Input.dispatchTouchEvent',
+                                  { type, touchPoints: points.map((p, id) => ({ ...p, id })) });
     if (pause) await phone.waitForTimeout(pause);
   }
-  await cdp.detach();
 }
 
 // How the page sits on the phone's screen: the canvas within the viewport with the picture's
@@ -466,7 +467,14 @@ test('on a phone the page fits the screen and an easy level is solved by taps an
     await phone.screenshot({ path: path.join(shots, 'phone-portrait.png') });
 
     const tap = async (at) => { const p = await onCanvas(phone, at); await phone.touchscreen.tap(p.x, p.y); };
-    const hold = async (at) => touch(phone, [['touchStart', [await onCanvas(phone, at)], holdMs], ['touchEnd', []]]);
+    // A held press counts while the finger is still down: the tile turns then, before the lift.
+    const hold = async (at) => {
+      const before = (await probe(phone)).rotations;
+      await touch(phone, [['touchStart', [await onCanvas(phone, at)], holdMs]]);
+      const held = (await probe(phone)).rotations;
+      await touch(phone, [['touchEnd', []]]);
+      assert.equal(held, before + 1, 'the held press did not count before the lift');
+    };
     await tap(menuEasy);
     let game = await until('a level on the phone', (g) => g.screen === 'game' && g.top === 'playing', 30000, phone);
     // The first tap let the sound start.
