@@ -74,6 +74,14 @@ void TouchGestures::advance(std::int64_t now) {
     }
 }
 
+void TouchGestures::letGo() {
+    if (gesture_ == Gesture::held) {
+        emitMouse(MouseEventKind::RightUp, firstPoint_);
+    }
+    fingers_.clear();
+    gesture_ = Gesture::none;
+}
+
 bool TouchGestures::next(WindowEvent& event) {
     if (events_.empty()) {
         return false;

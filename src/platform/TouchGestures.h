@@ -21,6 +21,9 @@ public:
     void fingerUp(std::int64_t finger, std::int64_t now);
     // Lets time pass with no finger event: a press held long enough counts now.
     void advance(std::int64_t now);
+    // Forgets the fingers down (the window lost them, and may never tell of their lift): a right
+    // button held is released, and the next touch starts afresh.
+    void letGo();
     // Takes the next event the gestures made; false when none waits.
     bool next(WindowEvent& event);
 

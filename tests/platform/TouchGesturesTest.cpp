@@ -151,6 +151,24 @@ TEST(TouchGesturesTest, ReadsTapsHoldsTwoFingerTapsAndDragsAsTheGamesMouseAndKey
              g.fingerUp(1, 60);
          },
          {"move 100,50", "left down 100,50", "left up 100,50"}},
+        {"fingers let go of mid-hold release the right button, and the next tap clicks",
+         [](TouchGestures& g) {
+             g.fingerDown(1, where, 0);
+             g.advance(500);
+             g.letGo();
+             g.fingerDown(2, there, 600);
+             g.fingerUp(2, 650);
+             g.fingerUp(1, 700);
+         },
+         {"move 100,50", "right down 100,50", "right up 100,50", "move 300,200", "left down 300,200",
+          "left up 300,200"}},
+        {"fingers let go of mid-tap click nothing",
+         [](TouchGestures& g) {
+             g.fingerDown(1, where, 0);
+             g.letGo();
+             g.fingerUp(1, 100);
+         },
+         {"move 100,50"}},
     };
     for (const Case& c : cases) {
         TouchGestures gestures;

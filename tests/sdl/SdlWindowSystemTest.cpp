@@ -259,3 +259,29 @@ TEST_F(SdlWindowSystemTest, APressHeldLongEnoughIsTheRightButtonWhileTheFingerIs
     EXPECT_EQ(events[0].mouse, MouseEventKind::RightDown);
     EXPECT_EQ(events[0].position, (Point{160, 240}));
 }
+
+// A window that loses the focus may never hear of the fingers' lift: it forgets them, and the
+// next touch is a gesture of its own.
+TEST_F(SdlWindowSystemTest, TheFingersOfAWindowThatLostTheFocusAreForgotten) {
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    const Uint32 now = SDL_GetTicks();
+    const std::vector<WindowEvent> events = translated(
+        {finger(SDL_FINGERDOWN, 1, 0.25F, 0.25F, now), focusLost,
+         finger(SDL_FINGERUP, 1, 0.25F, 0.25F, now + 20), finger(SDL_FINGERDOWN, 2, 0.5F, 0.5F, now + 40),
+         finger(SDL_FINGERUP, 2, 0.5F, 0.5F, now + 60)});
+    std::vector<std::pair<WindowEvent::Kind, MouseEventKind>> kinds;
+    for (const WindowEvent& event : events) {
+        kinds.emplace_back(event.kind, event.mouse);
+    }
+    using Kind = WindowEvent::Kind;
+    const std::vector<std::pair<Kind, MouseEventKind>> expected = {{Kind::Mouse, MouseEventKind::Move},
+                                                                   {Kind::FocusLost, MouseEventKind::Other},
+                                                                   {Kind::Mouse, MouseEventKind::Move},
+                                                                   {Kind::Mouse, MouseEventKind::LeftDown},
+                                                                   {Kind::Mouse, MouseEventKind::LeftUp}};
+    EXPECT_EQ(kinds, expected);
+    ASSERT_EQ(events.size(), expected.size());
+    EXPECT_EQ(events[3].position, (Point{320, 240}));
+}

@@ -14,6 +14,12 @@ bool SdlTouch::take(const SDL_Event& sdl, SDL_Window* window) {
     case SDL_FINGERMOTION:
         takeFinger(sdl.tfinger, window);
         return true;
+    case SDL_WINDOWEVENT:
+        // The window's other handling sees the event too.
+        if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            gestures_.letGo();
+        }
+        return false;
     default:
         return fromTouch(sdl);
     }

@@ -12,7 +12,8 @@ public:
     static void configure();
 
     // Takes the fingers' events over the window, and drops the mouse events SDL made from
-    // touches all the same; false for every other event.
+    // touches all the same; false for every other event. A window that loses the focus loses
+    // the fingers on it too.
     bool take(const SDL_Event& sdl, SDL_Window* window);
     // The next event the fingers made, none of them moving since their last event.
     bool next(WindowEvent& event);
