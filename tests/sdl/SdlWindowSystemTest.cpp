@@ -203,3 +203,85 @@ TEST(SdlWindowSystemStart, AWindowThatCannotOpenSaysWhy) {
     EXPECT_EQ(windows.openFailure(), "");
 }
 #endif
+
+namespace {
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, Uint32 timestamp) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.timestamp = timestamp;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+SDL_Event mouseFromTouch(Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.which = SDL_TOUCH_MOUSEID;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 640;
+    event.button.y = 360;
+    return event;
+}
+} // namespace
+
+// The fingers' places are shares of the window, mapped into the letterboxed picture as the
+// pointer's are; the mouse events SDL would make from the same touches click nothing twice.
+TEST_F(SdlWindowSystemTest, ATapClicksThePictureWhereTheFingerIsAndOnlyOnce) {
+    SDL_SetWindowSize(windows_.window(), 1280, 720);
+    const Uint32 now = SDL_GetTicks();
+    const std::vector<WindowEvent> events =
+        translated({finger(SDL_FINGERDOWN, 3, 0.5F, 0.25F, now), mouseFromTouch(SDL_MOUSEBUTTONDOWN),
+                    finger(SDL_FINGERUP, 3, 0.5F, 0.25F, now + 50), mouseFromTouch(SDL_MOUSEBUTTONUP)});
+    std::vector<std::pair<MouseEventKind, Point>> mouse;
+    for (const WindowEvent& event : events) {
+        ASSERT_EQ(event.kind, WindowEvent::Kind::Mouse);
+        mouse.emplace_back(event.mouse, event.position);
+    }
+    const std::vector<std::pair<MouseEventKind, Point>> expected = {{MouseEventKind::Move, {320, 120}},
+                                                                    {MouseEventKind::LeftDown, {320, 120}},
+                                                                    {MouseEventKind::LeftUp, {320, 120}}};
+    EXPECT_EQ(mouse, expected);
+}
+
+// A press still held is the right button once it has lasted long enough, with no finger event
+// in between: the game's frames poll on.
+TEST_F(SdlWindowSystemTest, APressHeldLongEnoughIsTheRightButtonWhileTheFingerIsDown) {
+    const Uint32 touched = SDL_GetTicks();
+    std::vector<WindowEvent> events = translated({finger(SDL_FINGERDOWN, 4, 0.25F, 0.5F, touched)});
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(events[0].mouse, MouseEventKind::Move);
+    SDL_Delay(static_cast<Uint32>(TouchGestures::holdMilliseconds) + 50);
+    events = translated({});
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(events[0].mouse, MouseEventKind::RightDown);
+    EXPECT_EQ(events[0].position, (Point{160, 240}));
+}
+
+// A window that loses the focus may never hear of the fingers' lift: it forgets them, and the
+// next touch is a gesture of its own.
+TEST_F(SdlWindowSystemTest, TheFingersOfAWindowThatLostTheFocusAreForgotten) {
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    const Uint32 now = SDL_GetTicks();
+    const std::vector<WindowEvent> events = translated(
+        {finger(SDL_FINGERDOWN, 1, 0.25F, 0.25F, now), focusLost,
+         finger(SDL_FINGERUP, 1, 0.25F, 0.25F, now + 20), finger(SDL_FINGERDOWN, 2, 0.5F, 0.5F, now + 40),
+         finger(SDL_FINGERUP, 2, 0.5F, 0.5F, now + 60)});
+    std::vector<std::pair<WindowEvent::Kind, MouseEventKind>> kinds;
+    for (const WindowEvent& event : events) {
+        kinds.emplace_back(event.kind, event.mouse);
+    }
+    using Kind = WindowEvent::Kind;
+    const std::vector<std::pair<Kind, MouseEventKind>> expected = {{Kind::Mouse, MouseEventKind::Move},
+                                                                   {Kind::FocusLost, MouseEventKind::Other},
+                                                                   {Kind::Mouse, MouseEventKind::Move},
+                                                                   {Kind::Mouse, MouseEventKind::LeftDown},
+                                                                   {Kind::Mouse, MouseEventKind::LeftUp}};
+    EXPECT_EQ(kinds, expected);
+    ASSERT_EQ(events.size(), expected.size());
+    EXPECT_EQ(events[3].position, (Point{320, 240}));
+}

@@ -1,10 +1,10 @@
 // The browser game played in headless Chromium through the test page: the page loads, the menu
 // shows, the footer names the licence and the home page, a level is played to the tally by
 // clicks, the hiscore survives a reload of the page, and exchanges with the hiscore server
-// complete, a hundred in a row. The probe (GameProbe.cpp)
-// tells the test what the game shows; everything the test does is a click or a key, as a
-// player's. Chromium's network log is kept beside the screenshots (chromium-net-log.json): a
-// failed fetch names its network error there.
+// complete, a hundred in a row; on an emulated phone a level is solved by touch. The probe
+// (GameProbe.cpp) tells the test what the game shows; everything the test does is a click, a key
+// or a touch, as a player's. Chromium's network log is kept beside the screenshots
+// (chromium-net-log.json): a failed fetch names its network error there.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -31,17 +31,17 @@ function chromiumPath() {
   return process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-async function probe() {
-  return page.evaluate(() => window.gridbloomProbe());
+async function probe(onPage = page) {
+  return onPage.evaluate(() => window.gridbloomProbe());
 }
 
-async function until(what, condition, timeout = 30000) {
+async function until(what, condition, timeout = 30000, onPage = page) {
   const deadline = Date.now() + timeout;
   let last;
   while (Date.now() < deadline) {
-    last = await probe();
+    last = await probe(onPage);
     if (condition(last)) return last;
-    await page.waitForTimeout(100);
+    await onPage.waitForTimeout(100);
   }
   assert.fail(`${what}: not within ${timeout} ms; the game showed ${JSON.stringify(last).slice(0, 300)}`);
 }
@@ -388,4 +388,147 @@ test('the menu\'s exit ends the game with its orderly shutdown, and the page say
   // The shutdown closed the log, which ends with its tally of errors.
   const log = await readFile('/tmp/log/gamelog.log');
   assert.match(log, /Errors:0 {3}Warnings:0 {3}$/);
+});
+
+// A phone, through Chromium's touch emulation: the page fits the screen in portrait and in
+// landscape with the picture's shape kept, neither scrolls nor zooms under the fingers, and an
+// easy level is solved by taps and held presses alone (a drag turns nothing, a tap of two fingers
+// locks and unlocks). The phone's screenshots are kept beside the others.
+const phonePortrait = { width: 390, height: 844 };
+const phoneLandscape = { width: 844, height: 390 };
+const holdMs = 700;
+
+// Where a pixel of the game's picture is on the phone's page.
+async function onCanvas(phone, at) {
+  const box = await phone.locator('#canvas').boundingBox();
+  return { x: box.x + ((at.x + 0.5) * box.width) / picture.width,
+           y: box.y + ((at.y + 0.5) * box.height) / picture.height };
+}
+
+// The fingers as the touch screen reports them, through the phone's session of the browser's
+// protocol (which follows the fingers from one call to the next): each step the points down after
+// it (none: all lifted), with a pause in milliseconds after it.
+async function touch(phone, steps) {
+  phone.touchSession = phone.touchSession || await phone.context().newCDPSession(phone);
+  for (const [type, points, pause] of steps) {
+    await phone.touchSession.send('Input.dispatchTouchEvent',
+                                  { type, touchPoints: points.map((p, id) => ({ ...p, id })) });
+    if (pause) await phone.waitForTimeout(pause);
+  }
+}
+
+// How the page sits on the phone's screen: the canvas within the viewport with the picture's
+// shape, nothing to scroll, no zoom, and the fingers kept from the browser's own gestures.
+async function phoneLayout(phone) {
+  return phone.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const style = getComputedStyle(canvas);
+    return {
+      viewport: { width: innerWidth, height: innerHeight },
+      canvas: { x: box.x, y: box.y, width: box.width, height: box.height },
+      scroll: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
+      scrolled: [scrollX, scrollY],
+      zoom: visualViewport.scale,
+      viewportMeta: document.querySelector('meta[name="viewport"]').content,
+      touchAction: style.touchAction,
+      overscroll: getComputedStyle(document.documentElement).overscrollBehavior,
+    };
+  });
+}
+
+function assertFitsThePhone(shown, orientation) {
+  const where = `${orientation}: ${JSON.stringify(shown)}`;
+  assert.ok(Math.abs(shown.canvas.width / shown.canvas.height - 4 / 3) < 0.01, where);
+  assert.ok(shown.canvas.x >= 0 && shown.canvas.y >= 0, where);
+  assert.ok(shown.canvas.x + shown.canvas.width <= shown.viewport.width + 0.5, where);
+  assert.ok(shown.canvas.y + shown.canvas.height <= shown.viewport.height + 0.5, where);
+  // As large as the screen allows across (portrait) or as the footer leaves (landscape).
+  assert.ok(shown.canvas.width >= shown.viewport.width - 1 || shown.canvas.height >= shown.viewport.height / 2,
+            where);
+  assert.ok(shown.scroll.width <= shown.viewport.width && shown.scroll.height <= shown.viewport.height, where);
+  assert.deepEqual(shown.scrolled, [0, 0], where);
+  assert.equal(shown.zoom, 1, where);
+  assert.match(shown.viewportMeta, /user-scalable=no/, where);
+  assert.equal(shown.touchAction, 'none', where);
+  assert.equal(shown.overscroll, 'none', where);
+}
+
+test('on a phone the page fits the screen and an easy level is solved by taps and held presses', async () => {
+  const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: phonePortrait,
+                                             deviceScaleFactor: 2 });
+  try {
+    const phone = await context.newPage();
+    phone.on('pageerror', (error) => console.log('phone page error:', error.message));
+    await phone.goto(pageUrl);
+    await until('the menu on the phone', (g) => g.screen === 'menu', 60000, phone);
+    await phone.waitForTimeout(1000);
+    assertFitsThePhone(await phoneLayout(phone), 'portrait');
+    await phone.screenshot({ path: path.join(shots, 'phone-portrait.png') });
+
+    const tap = async (at) => { const p = await onCanvas(phone, at); await phone.touchscreen.tap(p.x, p.y); };
+    // A held press counts while the finger is still down: the tile turns then, before the lift.
+    const hold = async (at) => {
+      const before = (await probe(phone)).rotations;
+      await touch(phone, [['touchStart', [await onCanvas(phone, at)], holdMs]]);
+      const held = (await probe(phone)).rotations;
+      await touch(phone, [['touchEnd', []]]);
+      assert.equal(held, before + 1, 'the held press did not count before the lift');
+    };
+    await tap(menuEasy);
+    let game = await until('a level on the phone', (g) => g.screen === 'game' && g.top === 'playing', 30000, phone);
+    // The first tap let the sound start.
+    await phone.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext.state === 'running', null,
+                                { timeout: 5000 });
+
+    // A drag, however long, turns nothing and leaves the page where it was.
+    const [x, y] = game.tiles[0];
+    const from = await onCanvas(phone, { x, y });
+    await touch(phone, [['touchStart', [from], 100], ['touchMove', [{ x: from.x + 40, y: from.y + 60 }], holdMs],
+                        ['touchEnd', []]]);
+    await phone.waitForTimeout(300);
+    game = await probe(phone);
+    assert.equal(game.rotations, 0, 'a drag turned a tile');
+    assertFitsThePhone(await phoneLayout(phone), 'portrait, after a drag');
+
+    // Two fingers tapped together lock the tile under the first; a locked tile does not turn.
+    const other = await onCanvas(phone, { x: x + 64, y });
+    for (const locks of [1, 0]) {
+      await touch(phone, [['touchStart', [from, other], 80], ['touchEnd', []]]);
+      await until(`${locks ? 'a lock' : 'the unlock'} by two fingers`, (g) => g.locks === locks, 5000, phone);
+      if (locks) {
+        await tap({ x, y });
+        await phone.waitForTimeout(300);
+        assert.equal((await probe(phone)).rotations, 0, 'a locked tile turned');
+      }
+    }
+
+    // Three turns one way are one the other way: a held press (the first tile's is held whatever
+    // it needs, so a level that needs no three turns still has one).
+    let taps = 0;
+    let holds = 0;
+    for (let round = 0; round < 8 && game.top === 'playing' && game.tiles.length > 0; round++) {
+      for (const [tx, ty, clicks] of game.tiles) {
+        if (clicks === 3 || holds === 0) {
+          await hold({ x: tx, y: ty });
+          holds++;
+        } else {
+          await tap({ x: tx, y: ty });
+          taps++;
+        }
+      }
+      await phone.waitForTimeout(500);
+      game = await probe(phone);
+    }
+    assert.ok(holds > 0 && taps > 0, `${taps} taps, ${holds} held presses`);
+    const tally = await until('the tally on the phone', (g) => g.top === 'tally', 10000, phone);
+    assert.equal(tally.rotations, taps + holds);
+
+    await phone.setViewportSize(phoneLandscape);
+    await phone.waitForTimeout(500);
+    assertFitsThePhone(await phoneLayout(phone), 'landscape');
+    await phone.screenshot({ path: path.join(shots, 'phone-landscape.png') });
+  } finally {
+    await context.close();
+  }
 });

@@ -343,15 +343,15 @@ void ScreenArt::keysPage() {
         {"Arrow keys", "move the frame over the board"},
         {"X / Return", "turn the framed tile clockwise"},
         {"Z / BackSpace", "turn it anticlockwise"},
-        {"L", "lock or unlock the tile under the"},
-        {"", "frame (or the pointer): a locked"},
-        {"", "tile ignores every turn"},
-        {"Shift+Left", "lock or unlock the tile clicked"},
+        {"L / Shift+Left", "lock or unlock the framed tile, or"},
+        {"", "the one clicked: it ignores every turn"},
         {"P", "pause: any key or click goes on"},
         {"U / Ctrl+Z", "undo the last turn (counts a turn)"},
         {"Shift+U / Ctrl+Y", "redo it (counts a turn)"},
         {"R", "restart: every tile as it started"},
         {"Arrows, Return", "pick and press a screen's button"},
+        {"Tap / hold", "touch: left / right button"},
+        {"Two fingers", "tap: lock or unlock a tile"},
     };
     double y = b.y + 76;
     cairo_t* cr = c.cr();

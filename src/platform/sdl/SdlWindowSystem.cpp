@@ -32,6 +32,7 @@ bool SdlWindowSystem::open(const std::string& caption) {
     // again through SDL_EnableScreenSaver; the display holds it off only in full screen
     // (SdlScreenSaver). A value the player set in the environment is kept.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SdlTouch::configure();
     failure_.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure_ = SDL_GetError() + settingsOfVideo();
@@ -120,13 +121,17 @@ bool SdlWindowSystem::pollEvent(WindowEvent& event) {
     if (!window_) {
         return false;
     }
+    // What the fingers made comes before the events after them.
     SDL_Event sdl;
-    while (SDL_PollEvent(&sdl)) {
+    while (!touch_.next(event)) {
+        if (!SDL_PollEvent(&sdl)) {
+            return touch_.nextByNow(event);
+        }
         if (translate(sdl, event)) {
             return true;
         }
     }
-    return false;
+    return true;
 }
 
 void SdlWindowSystem::setTextInput(bool on) {
@@ -210,6 +215,9 @@ void SdlWindowSystem::setClientSize(Point size) {
 
 bool SdlWindowSystem::translate(const SDL_Event& sdl, WindowEvent& event) {
     event = WindowEvent{};
+    if (touch_.take(sdl, window_)) {
+        return false;
+    }
     switch (sdl.type) {
     case SDL_QUIT:
         event.kind = WindowEvent::Kind::CloseRequested;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/WindowScale.h"
 #include "platform/WindowSystem.h"
+#include "platform/sdl/SdlTouch.h"
 #include <SDL.h>
 
 // The game's window on SDL. The display draws into the SDL window this object owns. On Windows
@@ -44,4 +45,5 @@ private:
     Point windowedSize_{640, 480};
     bool videoStarted_ = false;
     std::string failure_;
+    SdlTouch touch_;
 };

@@ -96,6 +96,12 @@
       clearInterval(soundWatch);
     }
   }, 250);
+  // The game takes a tap's touches from the browser, so no mouse event follows it: the end of the
+  // first tap, which lets the browser play sound, starts it.
+  canvas.addEventListener('touchend', function () {
+    var context = audioContext();
+    if (context && context.state === 'suspended' && !document.hidden) context.resume();
+  });
   // A hidden page gets no frames, so the sound would repeat what it last had: pause it.
   document.addEventListener('visibilitychange', function () {
     var context = audioContext();
