@@ -1,5 +1,6 @@
 #include "input/InputDispatcher.h"
 #include "base/ServiceSlot.h"
+#include "input/GamepadKeys.h"
 #include "input/KeyListener.h"
 #include "input/KeyNames.h"
 #include "input/Latin1.h"
@@ -56,6 +57,11 @@ void InputDispatcher::keyEvent(int code, bool down, KeyModifiers modifiers) {
         return;
     }
     const std::string name = KeyNames::name(code);
+    each(keyListeners_, [&](KeyListener& l) { down ? l.keyPressed(name) : l.keyReleased(name); });
+}
+
+void InputDispatcher::gamepadButton(GamepadButton button, bool down) {
+    const std::string name = GamepadKeys::name(button);
     each(keyListeners_, [&](KeyListener& l) { down ? l.keyPressed(name) : l.keyReleased(name); });
 }
 
