@@ -11,6 +11,7 @@ constexpr const char* windowClass = "gridbloom";
 } // namespace
 
 SdlWindowSystem::~SdlWindowSystem() {
+    gamepads_.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
     }
@@ -51,6 +52,7 @@ bool SdlWindowSystem::open(const std::string& caption) {
     // SDL starts with text input on; the game asks for it only while a text field is shown, so
     // that no input method's window opens over the other screens.
     SDL_StopTextInput();
+    gamepads_ = std::make_unique<SdlGamepads>();
     return true;
 }
 
@@ -102,13 +104,22 @@ bool SdlWindowSystem::pollEvent(WindowEvent& event) {
     if (!window_) {
         return false;
     }
+    // A controller's SDL event may make several window events, which come before SDL's next.
+    if (gamepads_->next(event)) {
+        return true;
+    }
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
-        if (translate(sdl, event)) {
+        if (gamepads_->take(sdl)) {
+            if (gamepads_->next(event)) {
+                return true;
+            }
+        } else if (translate(sdl, event)) {
             return true;
         }
     }
-    return false;
+    gamepads_->repeatHeld();
+    return gamepads_->next(event);
 }
 
 void SdlWindowSystem::setTextInput(bool on) {

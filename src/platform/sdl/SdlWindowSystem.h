@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/WindowSystem.h"
+#include "platform/sdl/SdlGamepads.h"
 #include <SDL.h>
+#include <memory>
 
 // The game's window on SDL. The display draws into the SDL window this object owns.
 class SdlWindowSystem : public WindowSystem {
@@ -34,5 +36,7 @@ private:
     // The size the window had before it went full screen.
     Point windowedSize_{640, 480};
     bool videoStarted_ = false;
+    // The game controllers, from a successful open on.
+    std::unique_ptr<SdlGamepads> gamepads_;
     std::string failure_;
 };
