@@ -343,6 +343,7 @@ void ScreenArt::keysPage() {
         {"Z / BackSpace", "turn it anticlockwise"},        {"L", "lock or unlock the tile under the"},
         {"", "frame (or the pointer): a locked"},          {"", "tile ignores every turn"},
         {"Shift+Left", "lock or unlock the tile clicked"}, {"P", "pause: any key or click goes on"},
+        {"Gamepad", "d-pad/stick frame, A/B turn"},        {"", "X lock, Y undo, Start pause, Back menu"},
     };
     double y = b.y + 80;
     cairo_t* cr = c.cr();
