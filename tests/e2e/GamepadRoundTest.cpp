@@ -33,7 +33,8 @@ TEST_F(GamepadRound, AnEasyLevelIsSolvedFromTheGamepad) {
 
 // On the board the other buttons do what their keys do: A turns the framed tile clockwise, X
 // locks it (a locked tile turns no more), Start pauses (and any button goes on), Back asks
-// whether to go to the menu (and Back again stays).
+// whether to go to the menu (and Back again stays). The log tells of the controller coming and
+// going.
 TEST_F(GamepadRound, TheButtonsActOnTheFramedTileAndTheLevel) {
     plugIn();
     startEasy();
@@ -63,4 +64,12 @@ TEST_F(GamepadRound, TheButtonsActOnTheFramedTileAndTheLevel) {
     press(GamepadButton::Back);
     EXPECT_NE(topScreen<EnginePlaying>(), nullptr);
     EXPECT_EQ(tile.orientation(), turned);
+
+    driver_.headless().window->queueGamepadRemoved(0);
+    driver_.step();
+    driver_.shutdown();
+    const std::string log = driver_.file("gamelog.log");
+    EXPECT_NE(log.find("Game controller 0 connected: Test Pad"), std::string::npos) << log;
+    EXPECT_NE(log.find("Game controller 0 disconnected"), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("Info:Errors:0   Warnings:0   ")) << log;
 }
