@@ -116,6 +116,24 @@ TEST_F(SdlGamepadsTest, AControllerPluggedInReportsItsButtonsUntilPulledOut) {
     EXPECT_EQ(gamepadEvents(), Lines{"Back down"});
 }
 
+// A held direction repeats as a held key does, but not while the game is in the background
+// (the dummy driver's window never has the focus, so the test only lets SDL hear controllers
+// there): a repeat there would wake the game its lost focus paused.
+TEST_F(SdlGamepadsTest, AHeldDirectionRepeatsOnlyWhileTheGameHearsControllers) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.pluggedIn()) << SDL_GetError();
+    EXPECT_EQ(gamepadEvents(), Lines{"added Virtual Pad"});
+    pad.set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    EXPECT_EQ(gamepadEvents(), Lines{"Right down"});
+    environment::unset("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
+    SDL_Delay(GamepadTracker::repeatDelay + 50);
+    EXPECT_EQ(gamepadEvents(), Lines{});
+    environment::set("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+    EXPECT_EQ(gamepadEvents(), Lines{"Right down"});
+    pad.set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    EXPECT_EQ(gamepadEvents(), Lines{"Right up"});
+}
+
 namespace {
 
 // The whole game on the headless platform but for its events, which come from SDL's window on

@@ -58,7 +58,12 @@ bool SdlGamepads::take(const SDL_Event& sdl) {
 }
 
 void SdlGamepads::repeatHeld() {
-    wait(tracker_.repeats(SDL_GetTicks64()));
+    // As SDL's own controller events, the repeats stop while the game is in the background,
+    // where a direction held on would otherwise wake the game the lost focus paused.
+    const bool inBackground = SDL_GetKeyboardFocus() == nullptr;
+    if (!inBackground || SDL_GetHintBoolean(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, SDL_FALSE)) {
+        wait(tracker_.repeats(SDL_GetTicks64()));
+    }
 }
 
 bool SdlGamepads::next(WindowEvent& event) {

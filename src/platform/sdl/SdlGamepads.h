@@ -20,7 +20,8 @@ public:
     // Takes in an SDL event of a controller (true), whose window events wait for next(); false
     // for every other event.
     bool take(const SDL_Event& sdl);
-    // Adds the repeats of held directions due now to the waiting events.
+    // Adds the repeats of held directions due now to the waiting events, none while the game is
+    // in the background (unless SDL is told to hear controllers there).
     void repeatHeld();
     // The next waiting window event; false when none waits.
     bool next(WindowEvent& event);
