@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 // The game controllers on SDL: each one plugged in is opened (those present at the start too,
 // which SDL reports as plugged in), each one pulled out closed, and what they do becomes window
