@@ -162,9 +162,9 @@ endfunction()
 # The browser platform and the two pages.
 function(gridbloom_web_game)
   add_library(gridbloom_web STATIC
-    platform/sdl/SdlAudioOutput.cpp platform/sdl/SdlDisplay.cpp platform/sdl/SdlKeyCodes.cpp
-    platform/sdl/SdlScreenSaver.cpp platform/sdl/SdlTouch.cpp platform/sdl/SdlWindowSystem.cpp
-    platform/web/FetchHttpClient.cpp
+    platform/sdl/SdlAudioOutput.cpp platform/sdl/SdlDisplay.cpp platform/sdl/SdlGamepads.cpp
+    platform/sdl/SdlKeyCodes.cpp platform/sdl/SdlScreenSaver.cpp platform/sdl/SdlTouch.cpp
+    platform/sdl/SdlWindowSystem.cpp platform/web/FetchHttpClient.cpp
     platform/web/WebDesktop.cpp platform/web/WebPlatform.cpp)
   target_include_directories(gridbloom_web PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(gridbloom_web PUBLIC gridbloom_platform gridbloom_system SDL2::SDL2)

@@ -111,6 +111,15 @@ void WindowShell::handle(const WindowEvent& event) {
     case WindowEvent::Kind::CloseRequested:
         closed_ = application_.mayClose();
         break;
+    case WindowEvent::Kind::Gamepad:
+        InputDispatcher::instance().gamepadButton(event.button, event.down);
+        break;
+    case WindowEvent::Kind::GamepadAdded:
+        Logger::info() << "Game controller " << event.gamepad << " connected: " << event.text << "\n";
+        break;
+    case WindowEvent::Kind::GamepadRemoved:
+        Logger::info() << "Game controller " << event.gamepad << " disconnected\n";
+        break;
     case WindowEvent::Kind::ToggleFullscreen:
         Renderer::instance().toggleWindowed();
         findPointer();

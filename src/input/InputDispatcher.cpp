@@ -1,5 +1,6 @@
 #include "input/InputDispatcher.h"
 #include "base/ServiceSlot.h"
+#include "input/GamepadKeys.h"
 #include "input/KeyListener.h"
 #include "input/KeyNames.h"
 #include "input/Latin1.h"
@@ -59,6 +60,11 @@ void InputDispatcher::keyEvent(int code, bool down, KeyModifiers modifiers) {
         }
         name = "Ctrl+" + name;
     }
+    each(keyListeners_, [&](KeyListener& l) { down ? l.keyPressed(name) : l.keyReleased(name); });
+}
+
+void InputDispatcher::gamepadButton(GamepadButton button, bool down) {
+    const std::string name = GamepadKeys::name(button);
     each(keyListeners_, [&](KeyListener& l) { down ? l.keyPressed(name) : l.keyReleased(name); });
 }
 

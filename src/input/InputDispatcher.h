@@ -1,4 +1,5 @@
 #pragma once
+#include "base/GamepadButton.h"
 #include "base/KeyModifiers.h"
 #include "base/MouseEventKind.h"
 #include "base/Point.h"
@@ -30,6 +31,9 @@ public:
     // own transitions are delivered then, and the game's two shortcuts, Z and Y, named "Ctrl+Z"
     // and "Ctrl+Y" (undo and redo), so that no plain key's action hears them.
     void keyEvent(int code, bool down, KeyModifiers modifiers);
+    // A game controller's button went down (again for a held direction's repeat) or up: delivered
+    // as the key it stands for (GamepadKeys), whatever the keyboard's modifiers.
+    void gamepadButton(GamepadButton button, bool down);
     // Text the system typed, in UTF-8: each character Latin-1 holds is delivered as its byte, a
     // space excepted (the Space key types it, and must not twice). Nothing is typed while the
     // last key came with Ctrl but without Alt (Ctrl with Alt is Windows' AltGr).

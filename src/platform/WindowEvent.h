@@ -1,4 +1,5 @@
 #pragma once
+#include "base/GamepadButton.h"
 #include "base/KeyModifiers.h"
 #include "base/MouseEventKind.h"
 #include "base/Point.h"
@@ -15,7 +16,10 @@ struct WindowEvent {
         ToggleFullscreen,
         Minimised,
         Restored,
-        FocusLost
+        FocusLost,
+        Gamepad,
+        GamepadAdded,
+        GamepadRemoved
     };
     Kind kind = Kind::Key;
     // Key: the virtual-key code (Windows numbering), the transition and the modifier state of
@@ -30,4 +34,9 @@ struct WindowEvent {
     MouseEventKind mouse = MouseEventKind::Other;
     Point position;
     int wheel = 0;
+    // Gamepad: a button of a controller went down (again for every auto-repeat of a held
+    // direction) or up. GamepadAdded, GamepadRemoved: a controller was plugged in (its name in
+    // text) or out. Each carries the controller's number, which stays the same while it is in.
+    GamepadButton button = GamepadButton::A;
+    int gamepad = 0;
 };

@@ -124,6 +124,11 @@ public:
         headless_.window->queue(text);
         queueKey(key, false, capital);
     }
+    // A press of a button of the game controller the test plugged in.
+    void pad(GamepadButton button) {
+        headless_.window->queueGamepadButton(0, button, true);
+        headless_.window->queueGamepadButton(0, button, false);
+    }
     void mouse(MouseEventKind kind, Point at) {
         WindowEvent event;
         event.kind = WindowEvent::Kind::Mouse;

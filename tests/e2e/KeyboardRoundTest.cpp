@@ -1,4 +1,4 @@
-#include "e2e/GameDriver.h"
+#include "e2e/FramedRound.h"
 #include "game/Engine.h"
 #include "game/EngineBlossom.h"
 #include "game/EngineConfirmation.h"
@@ -21,36 +21,12 @@ constexpr int rKey = 'R';
 constexpr int yKey = 'Y';
 constexpr int escapeKey = 27;
 
-// Quarter turns anticlockwise (lowering the orientation, as the scramble counts them) that bring
-// the tile to its solution, counting the positions that look the same.
-std::int32_t anticlockwiseTurnsNeeded(const Tile& tile) {
-    const std::int32_t period = tile.kind() == TileKind::cross      ? 1
-                                : tile.kind() == TileKind::straight ? 2
-                                                                    : 4;
-    return ((tile.orientation() - tile.solutionOrientation()) % period + period) % period;
-}
-
-class KeyboardRound : public testing::Test {
+class KeyboardRound : public FramedRound {
 protected:
-    template <typename Screen> Screen* topScreen() {
-        GameState* game = driver_.screen<GameState>();
-        return game ? dynamic_cast<Screen*>(&game->engine().top()) : nullptr;
-    }
     void press(int code) {
         driver_.key(code);
         driver_.step();
     }
-    void startEasy() {
-        for (int frame = 0; frame < 1000 && !driver_.screen<MenuState>(); ++frame) {
-            ASSERT_TRUE(driver_.step());
-        }
-        driver_.click(Point{343, 192});
-        for (int frame = 0; frame < 10 && !driver_.screen<GameState>(); ++frame) {
-            driver_.step();
-        }
-        ASSERT_NE(topScreen<EnginePlaying>(), nullptr);
-    }
-    GameDriver driver_;
 };
 
 } // namespace
@@ -60,38 +36,14 @@ protected:
 // rotation bonus.
 TEST_F(KeyboardRound, AnEasyLevelIsSolvedFromTheKeyboard) {
     startEasy();
-    Board& board = driver_.screen<GameState>()->engine().board();
-    press(upKey);
-    Board::Cell at{board.sourceColumn(), board.sourceRow()};
-    ASSERT_EQ(topScreen<EnginePlaying>()->keyboardCursor()->column, at.column);
-    for (std::int32_t row = 0; row < Board::size; ++row) {
-        for (std::int32_t column = 0; column < Board::size; ++column) {
-            const Tile& tile = board.tile(column, row);
-            const std::int32_t turns = tile.kind() == TileKind::none ? 0 : anticlockwiseTurnsNeeded(tile);
-            if (turns == 0) {
-                continue;
-            }
-            while (at.column != column || at.row != row) {
-                press(at.column < column   ? rightKey
-                      : at.column > column ? leftKey
-                      : at.row < row       ? downKey
-                                           : upKey);
-                const auto cursor = topScreen<EnginePlaying>()->keyboardCursor();
-                ASSERT_TRUE(cursor.has_value());
-                at = *cursor;
-            }
-            for (std::int32_t turn = 0; turn < turns && topScreen<EnginePlaying>(); ++turn) {
-                press(zKey);
-                driver_.steps(12);
-            }
-        }
-    }
-    for (int frame = 0; frame < 100 && !topScreen<EngineBlossom>(); ++frame) {
-        driver_.step();
-    }
-    ASSERT_NE(topScreen<EngineBlossom>(), nullptr);
-    EXPECT_EQ(board.rotationsMade(), board.minimalRotations());
-    EXPECT_EQ(topScreen<EngineBlossom>()->rotationBonus(), 5000);
+    solveByTheFrame(
+        [this](Move move) {
+            driver_.key(move == Move::Left    ? leftKey
+                        : move == Move::Up    ? upKey
+                        : move == Move::Right ? rightKey
+                                              : downKey);
+        },
+        [this] { driver_.key(zKey); });
 }
 
 // The paused screen shows none of the board: turning every tile under the pause changes not one

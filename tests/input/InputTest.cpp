@@ -179,3 +179,29 @@ TEST_F(InputTest, ListenersHearInRegistrationOrderAndMayLeaveDuringDispatch) {
     InputDispatcher::instance().keyEvent('A', true, {});
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 }
+
+// A game controller's buttons arrive as the keys that do the same on every screen, each press and
+// release as its key's: the d-pad as the arrows, A as Return, B as Z (anticlockwise), X as L
+// (lock), Y as U (undo), Start as P (pause), Back as Escape. Ctrl held on the keyboard stops none.
+TEST_F(InputTest, GamepadButtonsArriveAsTheKeysThatDoTheSame) {
+    const std::pair<GamepadButton, std::string> buttons[] = {
+        {GamepadButton::Up, "UpArrow"},
+        {GamepadButton::Down, "DownArrow"},
+        {GamepadButton::Left, "LeftArrow"},
+        {GamepadButton::Right, "RightArrow"},
+        {GamepadButton::A, "Return"},
+        {GamepadButton::B, "Z"},
+        {GamepadButton::X, "L"},
+        {GamepadButton::Y, "U"},
+        {GamepadButton::Start, "P"},
+        {GamepadButton::Back, "Escape"},
+    };
+    InputDispatcher& input = InputDispatcher::instance();
+    input.keyEvent(controlKey, true, {.control = true});
+    for (const auto& [button, key] : buttons) {
+        Recorder recorder;
+        input.gamepadButton(button, true);
+        input.gamepadButton(button, false);
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"down " + key, "up " + key}));
+    }
+}

@@ -1,10 +1,11 @@
 // The browser game played in headless Chromium through the test page: the page loads, the menu
-// shows, the footer names the licence and the home page, a level is played to the tally by
-// clicks, the hiscore survives a reload of the page, and exchanges with the hiscore server
-// complete, a hundred in a row; on an emulated phone a level is solved by touch. The probe
-// (GameProbe.cpp) tells the test what the game shows; everything the test does is a click, a key
-// or a touch, as a player's. Chromium's network log is kept beside the screenshots
-// (chromium-net-log.json): a failed fetch names its network error there.
+// shows, the footer names the licence and the home page, a game controller (the Gamepad API's)
+// plays in a level, a level is played to the tally by clicks, the hiscore survives a reload of the
+// page, and exchanges with the hiscore server complete, a hundred in a row; on an emulated phone a
+// level is solved by touch. The probe (GameProbe.cpp) tells the test what the game shows;
+// everything the test does is a click, a key or a touch, as a player's. Chromium's network log is
+// kept beside the screenshots (chromium-net-log.json): a failed fetch names its network error
+// there.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -285,6 +286,70 @@ test('the game\'s own keys are taken from the browser and act in the game', asyn
               `${key}: ${JSON.stringify(pressed)}`);
     await until(`${key} ${action}`, (g) => done(before, g), 5000);
   }
+});
+
+// A game controller as the browser's Gamepad API shows one: the page's list of pads holds it,
+// and the browser tells of it being plugged in and out. A press is seen when the game next
+// samples the pads (a new timestamp); a press before the game has taken the pad in is part of
+// the state it starts from, so the test waits for the game to say it has.
+async function gamepad(change) {
+  await page.evaluate((change) => {
+    if (change === 'plug in') {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      window.fakePad = { id: 'Fake Pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                         axes: [0, 0, 0, 0], buttons };
+      navigator.getGamepads = () => [window.fakePad];
+    }
+    const pad = window.fakePad;
+    if (change === 'plug in' || change === 'pull out') {
+      pad.connected = change === 'plug in';
+      const event = new Event(change === 'plug in' ? 'gamepadconnected' : 'gamepaddisconnected');
+      Object.defineProperty(event, 'gamepad', { value: pad });
+      window.dispatchEvent(event);
+      if (change === 'pull out') navigator.getGamepads = () => [];
+      return;
+    }
+    const [button, down] = change;
+    pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    pad.timestamp++;
+  }, change);
+}
+
+// Until the game's log (kept in memory) holds the text.
+async function logSays(text) {
+  await page.waitForFunction(
+    (text) => new TextDecoder('latin1').decode(Module.FS.readFile('/tmp/log/gamelog.log')).includes(text), text,
+    { timeout: 5000 });
+}
+
+// The standard mapping's buttons: A, X, and the d-pad's right.
+const padA = 0;
+const padX = 2;
+const padRight = 15;
+
+test('a game controller plugged in in the browser moves the frame, turns and locks', async () => {
+  await gamepad('plug in');
+  await logSays('Game controller 0 connected: Standard Gamepad');
+  const pressings = [
+    // The frame shows on the source, which is always a tile.
+    [padRight, 'shows the frame', (before, g) => g.cursor !== undefined],
+    [padA, 'turns the framed tile', (before, g) => g.rotations === before.rotations + 1],
+    [padX, 'locks it', (before, g) => g.locks === before.locks + 1],
+    [padX, 'unlocks it', (before, g) => g.locks === before.locks - 1],
+    [padRight, 'moves the frame', (before, g) => g.cursor && g.cursor.join() !== before.cursor.join()],
+  ];
+  for (const [button, action, done] of pressings) {
+    const before = await probe();
+    await gamepad([button, true]);
+    await until(`pad button ${button} ${action}`, (g) => done(before, g), 5000);
+    await gamepad([button, false]);
+    await page.waitForTimeout(100);
+  }
+  await gamepad('pull out');
+  await logSays('Game controller 0 disconnected');
+  // A fresh level for the tests after, with no turn counted.
+  await page.keyboard.press('Space');
+  await until('a new level', (g) => g.top === 'playing' && g.rotations === 0 && g.cursor === undefined, 5000);
 });
 
 test('a level played by clicks reaches the tally and the name entry', async () => {

@@ -352,12 +352,13 @@ void ScreenArt::keysPage() {
         {"Arrows, Return", "pick and press a screen's button"},
         {"Tap / hold", "touch: left / right button"},
         {"Two fingers", "tap: lock or unlock a tile"},
+        {"Gamepad", "d-pad frame, A/B turn, X lock, Y undo"},
     };
     double y = b.y + 76;
     cairo_t* cr = c.cr();
     for (const HelpLine& line : lines) {
         if (*line.key != '\0') {
-            c.roundedRect(b.x + 22, y - 14, 146, 19, 4);
+            c.roundedRect(b.x + 22, y - 13, 146, 17, 4);
             c.colour(theme::kVoid);
             cairo_fill_preserve(cr);
             c.colour(theme::kCopper, 0.9);
@@ -369,7 +370,7 @@ void ScreenArt::keysPage() {
         }
         c.colour(theme::kText);
         c.text(sans, 13, b.x + 178, y, line.text);
-        y += 20;
+        y += 19;
     }
     y += 14;
     const char* keeping[] = {

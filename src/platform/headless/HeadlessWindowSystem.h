@@ -24,6 +24,10 @@ public:
     const std::vector<std::uint32_t>& icon() const { return icon_; }
 
     void queue(const WindowEvent& event) { events_.push_back(event); }
+    // A game controller as the system reports it: plugged in, one button's transition, pulled out.
+    void queueGamepadAdded(int gamepad, const std::string& name);
+    void queueGamepadButton(int gamepad, GamepadButton button, bool down);
+    void queueGamepadRemoved(int gamepad);
     // Puts the pointer over the client area at a point of the picture, or (none) elsewhere,
     // without a motion event, as a window that moves or resizes under a still pointer does.
     void placePointer(std::optional<Point> pointer) { pointer_ = pointer; }

@@ -13,6 +13,7 @@ constexpr const char* windowClass = "gridbloom";
 } // namespace
 
 SdlWindowSystem::~SdlWindowSystem() {
+    gamepads_.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
     }
@@ -58,6 +59,7 @@ bool SdlWindowSystem::open(const std::string& caption) {
     // SDL starts with text input on; the game asks for it only while a text field is shown, so
     // that no input method's window opens over the other screens.
     SDL_StopTextInput();
+    gamepads_ = std::make_unique<SdlGamepads>();
     return true;
 }
 
@@ -121,13 +123,14 @@ bool SdlWindowSystem::pollEvent(WindowEvent& event) {
     if (!window_) {
         return false;
     }
-    // What the fingers made comes before the events after them.
+    // What the fingers made and what a controller's event made come before SDL's next event.
     SDL_Event sdl;
-    while (!touch_.next(event)) {
+    while (!touch_.next(event) && !gamepads_->next(event)) {
         if (!SDL_PollEvent(&sdl)) {
-            return touch_.nextByNow(event);
+            gamepads_->repeatHeld();
+            return gamepads_->next(event) || touch_.nextByNow(event);
         }
-        if (translate(sdl, event)) {
+        if (!gamepads_->take(sdl) && translate(sdl, event)) {
             return true;
         }
     }

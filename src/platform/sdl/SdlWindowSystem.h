@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/WindowScale.h"
 #include "platform/WindowSystem.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlTouch.h"
 #include <SDL.h>
+#include <memory>
 
 // The game's window on SDL. The display draws into the SDL window this object owns. On Windows
 // the program declares itself aware of the display's scale (its manifest), so the system
@@ -44,6 +46,8 @@ private:
     // The size the window had before it went full screen, in the screen's pixels.
     Point windowedSize_{640, 480};
     bool videoStarted_ = false;
+    // The game controllers, from a successful open on.
+    std::unique_ptr<SdlGamepads> gamepads_;
     std::string failure_;
     SdlTouch touch_;
 };
