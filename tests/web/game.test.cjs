@@ -20,7 +20,7 @@ const picture = { width: 640, height: 480 };
 const menuEasy = { x: 343, y: 192 };
 const menuHiscores = { x: 343, y: 383 };
 const menuExit = { x: 343, y: 432 };
-const hiscoreSync = { x: 560, y: 303 };
+const hiscoreSync = { x: 560, y: 337 };
 const hiscoreMenu = { x: 560, y: 415 };
 
 let browser;
