@@ -1,3 +1,4 @@
+#include "e2e/FramedRound.h"
 #include "e2e/GameDriver.h"
 #include "game/Engine.h"
 #include "game/EngineBlossom.h"
@@ -26,16 +27,7 @@ constexpr int rightKey = 39;
 constexpr int downKey = 40;
 constexpr int f1Key = 112;
 
-// Quarter turns anticlockwise that bring the tile to its solution, counting the positions that
-// look the same.
-std::int32_t anticlockwiseTurnsNeeded(const Tile& tile) {
-    const std::int32_t period = tile.kind() == TileKind::cross      ? 1
-                                : tile.kind() == TileKind::straight ? 2
-                                                                    : 4;
-    return ((tile.orientation() - tile.solutionOrientation()) % period + period) % period;
-}
-
-class KeyboardOnly : public testing::Test {
+class KeyboardOnly : public FramedRound {
 protected:
     void SetUp() override {
         // Installed with blank tables, so an easy result earns a place.
@@ -43,10 +35,6 @@ protected:
         if (!std::filesystem::exists(config / "hiscore.xml")) {
             HiScoreSync::writeInstalledFiles(config.string());
         }
-    }
-    template <typename Screen> Screen* topScreen() {
-        GameState* game = driver_.screen<GameState>();
-        return game ? dynamic_cast<Screen*>(&game->engine().top()) : nullptr;
     }
     template <typename Condition> bool stepUntil(Condition condition, int frames = 3000) {
         for (int frame = 0; frame < frames && !condition(); ++frame) {
@@ -74,30 +62,10 @@ protected:
     }
     // The frame walks to each tile that needs turning and Z turns it.
     void solveWithTheFrame() {
-        Board& board = driver_.screen<GameState>()->engine().board();
-        press(upKey);
-        ASSERT_TRUE(topScreen<EnginePlaying>()->keyboardCursor().has_value());
-        Board::Cell at = *topScreen<EnginePlaying>()->keyboardCursor();
-        for (std::int32_t row = 0; row < Board::size; ++row) {
-            for (std::int32_t column = 0; column < Board::size; ++column) {
-                const Tile& tile = board.tile(column, row);
-                const std::int32_t turns = tile.kind() == TileKind::none ? 0 : anticlockwiseTurnsNeeded(tile);
-                while (turns > 0 && (at.column != column || at.row != row)) {
-                    press(at.column < column   ? rightKey
-                          : at.column > column ? leftKey
-                          : at.row < row       ? downKey
-                                               : upKey);
-                    ASSERT_NE(topScreen<EnginePlaying>(), nullptr);
-                    at = *topScreen<EnginePlaying>()->keyboardCursor();
-                }
-                for (std::int32_t turn = 0; turn < turns && topScreen<EnginePlaying>(); ++turn) {
-                    press('Z');
-                    driver_.steps(12);
-                }
-            }
-        }
+        static constexpr int moveKeys[] = {leftKey, upKey, rightKey, downKey};
+        solveByTheFrame([this](Move move) { driver_.key(moveKeys[static_cast<int>(move)]); },
+                        [this] { driver_.key('Z'); });
     }
-    GameDriver driver_;
 };
 
 } // namespace
